@@ -3,10 +3,11 @@
 #include <QFile>
 
 WorkLog::WorkLog() = default;
-WorkLog::~WorkLog() { close(); }
+WorkLog::~WorkLog() {
+    close();
+}
 
-bool WorkLog::open(const QString& path)
-{
+bool WorkLog::open(const QString& path) {
     auto file = std::make_unique<QFile>(path);
     // Unbuffered: each line reaches the file at once, so a failing disk is seen at the line that failed.
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -15,12 +16,15 @@ bool WorkLog::open(const QString& path)
     return true;
 }
 
-void WorkLog::open(std::unique_ptr<QIODevice> device) { m_device = std::move(device); }
+void WorkLog::open(std::unique_ptr<QIODevice> device) {
+    m_device = std::move(device);
+}
 
-bool WorkLog::isOpen() const { return m_device && m_device->isOpen(); }
+bool WorkLog::isOpen() const {
+    return m_device && m_device->isOpen();
+}
 
-bool WorkLog::writeLine(const QString& message)
-{
+bool WorkLog::writeLine(const QString& message) {
     if (!isOpen())
         return false;
     const QByteArray bytes = message.toLocal8Bit() + "\r\n";
@@ -31,8 +35,7 @@ bool WorkLog::writeLine(const QString& message)
     return true;
 }
 
-bool WorkLog::close()
-{
+bool WorkLog::close() {
     if (!m_device)
         return true;
     bool ok = true;
@@ -41,4 +44,9 @@ bool WorkLog::close()
     m_device->close();
     m_device.reset();
     return ok;
+}
+
+void writeLineOrAbort(WorkLog& log, const QString& message) {
+    if (!log.writeLine(message))
+        throw WorkLogFailure{};
 }

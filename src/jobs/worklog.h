@@ -37,3 +37,9 @@ private:
     std::unique_ptr<QIODevice> m_device;
     Echo m_echo;
 };
+
+// Thrown inside a job when its log cannot be written: the job ends at once.
+struct WorkLogFailure {};
+
+// Writes one line or throws WorkLogFailure.
+void writeLineOrAbort(WorkLog& log, const QString& message);

@@ -1,0 +1,7 @@
+#include "app/programfolder.h"
+
+#include <QCoreApplication>
+
+QString programFolder() {
+    return QCoreApplication::applicationDirPath() + u'/';
+}

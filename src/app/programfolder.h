@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The folder of the running executable, with a trailing separator: where the program's data files,
+// logs and default folders live.
+QString programFolder();

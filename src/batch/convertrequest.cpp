@@ -1,0 +1,135 @@
+#include "batch/convertrequest.h"
+
+#include "app/itemsorter.h"
+#include "app/locallisting.h"
+#include "jobs/outputformats.h"
+
+#include <QCollator>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+const char* const kConvertUsage =
+    "usage: vantorix-batch convert [--to FORMAT] [--box WxH [--units px|in|cm]] [--subfolders] "
+    "[--all-files]\n"
+    "                              [--out DIR] [--single-tiff] [--log FILE] [--quiet] FOLDER [NAME...]\n"
+    "\n"
+    "Converts the images of FOLDER (or only the entries NAME...) into FORMAT:\n"
+    "  bmp gif ico jpg pbm pbmraw pgm pgmraw png ppm ppmraw tga tif xpm   (default bmp)\n"
+    "  --box WxH       scale every image into the box, keeping proportions (default: sizes kept)\n"
+    "  --units U       px (default), in (72 pixels each) or cm (28 pixels each)\n"
+    "  --subfolders    also convert the images in the folders below FOLDER\n"
+    "  --all-files     list files that are not images too (unmarked unless named)\n"
+    "  --out DIR       write into DIR instead of FOLDER/Converted, mirroring sub-folders\n"
+    "  --single-tiff   gather every page into one converted.tiff (needs --to tif)\n"
+    "  --log FILE      write the work log to FILE instead of progress.log beside the program\n"
+    "  --quiet         do not echo the log to standard output\n"
+    "Exit status: 0 all converted, 1 some file failed, 2 bad usage, 130 interrupted.\n";
+
+namespace {
+
+const QStringList kUnits{QStringLiteral("px"), QStringLiteral("in"), QStringLiteral("cm")};
+
+QString absoluteClean(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// A number of the command line (C locale) written the way the job reads its size texts.
+QString localeText(double value) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<UsageError> applyBox(const QString& box, const QString& units, ConvOptions& options) {
+    const int unitsIndex = int(kUnits.indexOf(units));
+    if (unitsIndex < 0)
+        return UsageError{QStringLiteral("unknown units '%1' (px, in or cm)").arg(units)};
+    options.sizeUnits = unitsIndex;
+    if (box.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+(?:\\.\\d+)?)[xX](\\d+(?:\\.\\d+)?)$"));
+    const auto match = pattern.match(box);
+    const double width = match.hasMatch() ? match.captured(1).toDouble() : 0;
+    const double height = match.hasMatch() ? match.captured(2).toDouble() : 0;
+    if (width <= 0 || height <= 0)
+        return UsageError{QStringLiteral("bad box '%1': expected WIDTHxHEIGHT, both above 0").arg(box)};
+    options.keepSize = false;
+    options.widthText = localeText(width);
+    options.heightText = localeText(height);
+    return std::nullopt;
+}
+
+// The rows as the main list shows the folder: listed, sorted by name; NAME... marks exactly those.
+std::optional<UsageError> buildRows(const QStringList& names, bool allFiles, ConvertRequest& request) {
+    const ConvOptions& o = request.options;
+    request.rows = listLocalFolder(o.rootPath, o.extensions, {allFiles, o.includeSubfolders});
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    sortItems(request.rows, int(SortKey::Name), int(FolderPlacement::Undefined), collator);
+    if (names.isEmpty())
+        return std::nullopt;
+    for (const QString& name : names) {
+        const bool listed = std::any_of(request.rows.cbegin(), request.rows.cend(),
+                                        [&](const ItemData& row) { return row.Name == name; });
+        if (!listed)
+            return UsageError{
+                QStringLiteral("'%1' is not an entry of %2 that can be listed").arg(name, o.rootPath)};
+    }
+    for (ItemData& row : request.rows)
+        row.Marked = names.contains(row.Name);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& args,
+                                                             const QString& programFolder) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("FORMAT"), QStringLiteral("bmp"));
+    const QCommandLineOption box(QStringLiteral("box"), {}, QStringLiteral("WxH"));
+    const QCommandLineOption units(QStringLiteral("units"), {}, QStringLiteral("U"), QStringLiteral("px"));
+    const QCommandLineOption subfolders(QStringLiteral("subfolders"));
+    const QCommandLineOption allFiles(QStringLiteral("all-files"));
+    const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption singleTiff(QStringLiteral("single-tiff"));
+    const QCommandLineOption log(QStringLiteral("log"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"));
+    parser.addOptions({to, box, units, subfolders, allFiles, out, singleTiff, log, quiet});
+    if (!parser.parse(QStringList{QStringLiteral("convert")} + args))
+        return UsageError{parser.errorText()};
+
+    const OutputFormatRow* format = outputFormatNamed(parser.value(to));
+    if (!format)
+        return UsageError{QStringLiteral("unknown format '%1'").arg(parser.value(to))};
+    if (parser.isSet(singleTiff) && format->index != kTiffFormatIndex)
+        return UsageError{QStringLiteral("--single-tiff needs --to tif")};
+    if (parser.isSet(units) && !parser.isSet(box))
+        return UsageError{QStringLiteral("--units needs --box")};
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return UsageError{QStringLiteral("no FOLDER given")};
+    if (!QFileInfo(positional.first()).isDir())
+        return UsageError{QStringLiteral("'%1' is not a folder").arg(positional.first())};
+
+    ConvertRequest request;
+    ConvOptions& o = request.options;
+    o.formatIndex = format->index;
+    o.singleTiff = parser.isSet(singleTiff);
+    o.includeSubfolders = parser.isSet(subfolders);
+    o.saveToOther = parser.isSet(out);
+    o.saveToPath = parser.isSet(out) ? absoluteClean(parser.value(out)) : QString();
+    o.rootPath = absoluteClean(positional.first());
+    o.programFolder = programFolder;
+    o.extensions = ImageExtensions::load(programFolder + QStringLiteral("img_ext.lst"));
+    if (auto error = applyBox(parser.value(box), parser.value(units), o))
+        return *error;
+    request.logPath = parser.isSet(log) ? parser.value(log) : programFolder + QStringLiteral("progress.log");
+    request.quiet = parser.isSet(quiet);
+    if (auto error = buildRows(positional.mid(1), parser.isSet(allFiles), request))
+        return *error;
+    return request;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/itemdata.h"
+#include "jobs/convparams.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <variant>
+
+// A conversion asked for on the command line, checked and ready to run.
+struct ConvertRequest {
+    ConvOptions options;
+    QList<ItemData> rows;  // the root rows, marked as the names or the listing rules say
+    QString logPath;
+    bool quiet = false;
+};
+
+// The one-line reason why the command line cannot be run.
+struct UsageError {
+    QString reason;
+};
+
+extern const char* const kConvertUsage;
+
+// Parses the arguments after "convert" and builds the root rows from the folder. programFolder ends
+// with a separator and holds img_ext.lst and, by default, the log.
+std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& args,
+                                                             const QString& programFolder);

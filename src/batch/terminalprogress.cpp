@@ -1,0 +1,33 @@
+#include "batch/terminalprogress.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+TerminalProgress::TerminalProgress() : m_enabled(isatty(STDERR_FILENO) == 1) {
+    winsize size{};
+    if (m_enabled && ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 20)
+        m_width = size.ws_col;
+}
+
+void TerminalProgress::show(int filesDone, const QString& text) {
+    if (!m_enabled)
+        return;
+    static const char kSpinner[] = "|/-\\";
+    QString line = QStringLiteral("[%1] %2 files done  %3")
+                       .arg(QLatin1Char(kSpinner[filesDone % 4]))
+                       .arg(filesDone)
+                       .arg(text);
+    if (line.size() >= m_width)
+        line = line.left(m_width - 4) + QStringLiteral("...");
+    std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    m_drawn = true;
+}
+
+void TerminalProgress::clear() {
+    if (!m_drawn)
+        return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    m_drawn = false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+// A one-line progress display on standard error, drawn only when it is a terminal: files done and
+// the current step, redrawn in place and cleared before other output.
+class TerminalProgress {
+public:
+    TerminalProgress();
+    void show(int filesDone, const QString& text);
+    void clear();
+
+private:
+    bool m_enabled;
+    bool m_drawn = false;
+    int m_width = 80;
+};

@@ -1,0 +1,89 @@
+#include "jobs/batchwalker.h"
+
+#include "jobs/worklog.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+BatchWalker::BatchWalker(WalkHost& host, WorkLog& log, WorkerStatus& status, Settings settings)
+    : m_host(host), m_log(log), m_status(status), m_settings(std::move(settings)) {}
+
+void BatchWalker::showStatus(const QString& text) {
+    m_status.text = text;
+    m_host.showStatus(m_status);
+}
+
+void BatchWalker::walk(const QString& path, const FileStep& fileStep) {
+    QList<WalkEntry> level;
+    if (!m_host.cancelRequested())
+        level = path == m_settings.rootPath ? rootEntries() : listFolder(path);
+
+    for (const WalkEntry& record : level) {
+        m_host.showStatus(m_status);
+        if (m_host.cancelRequested())
+            break;
+        if (!record.take)
+            continue;
+        if (record.isFile) {
+            const QString verb = m_settings.style == PathStyle::Conversion ? QStringLiteral("Converting : ")
+                                                                           : QStringLiteral("Printing : ");
+            showStatus(verb + record.fullPath);
+            fileStep(record);
+            ++m_status.files;
+        } else {
+            writeLineOrAbort(m_log, QStringLiteral("Current item is folder, going to the sublevel"));
+            walk(subPath(path, record), fileStep);
+        }
+    }
+}
+
+QList<WalkEntry> BatchWalker::rootEntries() {
+    QList<WalkEntry> level;
+    for (const ItemData& row : m_host.loadRootItems())
+        level << WalkEntry{row.Marked, row.Name, row.FullPath, row.Ext, row.IsFile};
+    writeLineOrAbort(m_log, QStringLiteral("Root items loaded"));
+    return level;
+}
+
+QList<WalkEntry> BatchWalker::listFolder(const QString& path) {
+    writeLineOrAbort(m_log, QStringLiteral("Scanning ") + path);
+    QList<WalkEntry> level;
+    // Hidden entries (a leading dot) and anything that is neither file nor folder are not listed.
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot);
+    bool first = true;
+    while (it.hasNext()) {
+        if (!first) {
+            if (m_host.cancelRequested())
+                break;
+            showStatus(QStringLiteral("Scanning : ") + path);
+        }
+        first = false;
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (takesEntry(info))
+            level << entryFor(info, path);
+    }
+    return level;
+}
+
+bool BatchWalker::takesEntry(const QFileInfo& info) const {
+    // A linked folder is not a plain folder: like a file, it is taken only for a listed extension.
+    const bool plainFolder = info.isDir() && !info.isSymLink();
+    return m_settings.extensions.contains(upperExtension(info.fileName())) ||
+           (plainFolder && m_settings.includeSubfolders);
+}
+
+WalkEntry BatchWalker::entryFor(const QFileInfo& info, const QString& path) const {
+    WalkEntry entry;
+    entry.isFile = !(info.isDir() && !info.isSymLink());
+    entry.take = entry.isFile || m_settings.includeSubfolders;
+    entry.name = info.fileName();
+    entry.extension = upperExtension(entry.name);
+    entry.fullPath = m_settings.style == PathStyle::Conversion ? path + u'/' + entry.name : path + entry.name;
+    return entry;
+}
+
+QString BatchWalker::subPath(const QString& path, const WalkEntry& folder) const {
+    return m_settings.style == PathStyle::Conversion ? path + u'/' + folder.name : folder.fullPath + u'/';
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "jobs/convparams.h"
+#include "jobs/fihandles.h"
+
+#include <QString>
+
+class WorkLog;
+
+// The per-file work of the conversion job: opens a file (every page of a TIFF), resizes each image
+// into the box or copies it, prepares it for the output format and saves it under the naming rules,
+// or appends it to the single "converted.tiff". Every step is logged; a log write that fails throws
+// WorkLogFailure. Every image taken from the library is given back before convertFile returns.
+class ConversionStep {
+public:
+    // api may be null: the library is not bound, and files are passed over without a word.
+    ConversionStep(const FreeImageApi* api, const ConvParams& params, WorkLog& log);
+    ~ConversionStep();
+    ConversionStep(const ConversionStep&) = delete;
+    ConversionStep& operator=(const ConversionStep&) = delete;
+
+    // The single TIFF target, opened before the walk and closed after it.
+    void openTarget();
+    void closeTarget();
+
+    // True when the file was opened and every image of it was written.
+    bool convertFile(const ConvItemData& record);
+
+private:
+    bool convertPages(const ConvItemData& record, FIMULTIBITMAP* multi);
+    bool convertImage(const ConvItemData& record, FIBITMAP* image, int pageIndex);
+    FiBitmap resize(FIBITMAP* image) const;
+    FiBitmap prepare(FIBITMAP* image) const;
+    bool saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex);
+    FiBitmap own(FIBITMAP* bitmap) const { return FiBitmap(bitmap, FiUnload{m_api}); }
+    void log(const QString& line);
+
+    const FreeImageApi* m_api;
+    const ConvParams& m_params;
+    WorkLog& m_log;
+    FiMultiBitmap m_target;
+    QString m_targetPath;
+};

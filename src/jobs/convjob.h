@@ -1,0 +1,37 @@
+#pragma once
+
+#include "jobs/jobhost.h"
+#include "jobs/worklog.h"
+
+#include <QString>
+#include <QStringList>
+
+// How one conversion run ended.
+struct ConvJobResult {
+    bool completed = false;  // false: the log failed or the size texts were not numbers
+    int filesProcessed = 0;  // files handed to the conversion step
+    int filesFailed = 0;     // of those, files not opened or with an image that was not written
+    bool libraryBound = false;
+};
+
+// One run of the conversion job, from opening its log to the totals line. It reads the outside world
+// only through its host, so a progress window and a terminal drive the same code.
+class ConvJob {
+public:
+    struct Setup {
+        QString logPath;                // progress.log beside the executable, unless told otherwise
+        QStringList libraryCandidates;  // empty: the library beside the executable, then the system's
+        WorkLog::Echo echo;             // sees every log line written
+    };
+
+    ConvJob(ConvJobHost& host, Setup setup);
+    ConvJobResult run();
+
+private:
+    void runLogged(ConvJobResult& result);
+
+    ConvJobHost& m_host;
+    Setup m_setup;
+    WorkLog m_log;
+    WorkerStatus m_status;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/imageextensions.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLocale;
+
+// The record a batch walk keeps for each entry it finds (the same for conversion and printing).
+struct WalkEntry {
+    bool take = false;   // to be handled; false entries are skipped
+    QString name;        // without its folder
+    QString fullPath;    // folder and name joined
+    QString extension;   // from the last dot, upper case; empty without a dot
+    bool isFile = true;  // false for a folder
+};
+using ConvItemData = WalkEntry;
+using PrnItemData = WalkEntry;
+
+// The conversion options as the window's controls hold them, before any conversion.
+struct ConvOptions {
+    bool includeSubfolders = false;  // "Search files in subfolders"
+    bool saveToOther = false;        // "Save converted files to :"
+    QString saveToPath;
+    QString rootPath;         // the selected folder; no trailing separator except the root "/"
+    bool singleTiff = false;  // "Build single tiff file"
+    QString programFolder;    // ends with a separator
+    bool keepSize = true;     // "Leave images sizes as is"
+    int sizeUnits = 0;        // 0 pixels, 1 inches, 2 centimetres
+    QString widthText = QStringLiteral("640");
+    QString heightText = QStringLiteral("480");
+    ImageExtensions extensions;
+    int formatIndex = 0;  // row of the output format table
+};
+
+// The snapshot a conversion job works from, taken once at its start.
+struct ConvParams {
+    bool IncludeSubfolders = false;
+    bool SaveToOther = false;
+    QString SaveToPath;
+    QString RootPath;
+    bool SingleTiff = false;
+    QString ProgramFolder;
+    bool KeepSize = true;
+    int SizeUnits = 0;
+    int TargetWidth = 0;
+    int TargetHeight = 0;
+    ImageExtensions Extensions;
+    int FormatIndex = -1;  // row of the output format table, -1 for none
+    int OutputFormat = 0;  // the library's format identifier
+    QString OutputExt;     // upper case, no dot; empty when no row is chosen
+};
+
+// Reads the size texts as decimal numbers of the locale and turns them into pixels; looks up the
+// output format. Empty when a size text is not a number.
+std::optional<ConvParams> convParamsFrom(const ConvOptions& options, const QLocale& locale);

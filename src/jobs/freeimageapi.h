@@ -1,0 +1,45 @@
+#pragma once
+
+#include <FreeImage.h>
+
+// The FreeImage functions the jobs call, taken from the shared library opened at run time.
+// The header is used for the types only; nothing links against the library directly.
+struct FreeImageApi {
+    decltype(&::FreeImage_Initialise) Initialise = nullptr;
+    decltype(&::FreeImage_DeInitialise) DeInitialise = nullptr;
+    decltype(&::FreeImage_SetOutputMessage) SetOutputMessage = nullptr;
+    decltype(&::FreeImage_GetFileType) GetFileType = nullptr;
+    decltype(&::FreeImage_GetFIFFromFilename) GetFIFFromFilename = nullptr;
+    decltype(&::FreeImage_Load) Load = nullptr;
+    decltype(&::FreeImage_Save) Save = nullptr;
+    decltype(&::FreeImage_Unload) Unload = nullptr;
+    decltype(&::FreeImage_Allocate) Allocate = nullptr;
+    decltype(&::FreeImage_AllocateT) AllocateT = nullptr;
+    decltype(&::FreeImage_Clone) Clone = nullptr;
+    decltype(&::FreeImage_OpenMultiBitmap) OpenMultiBitmap = nullptr;
+    decltype(&::FreeImage_CloseMultiBitmap) CloseMultiBitmap = nullptr;
+    decltype(&::FreeImage_GetPageCount) GetPageCount = nullptr;
+    decltype(&::FreeImage_AppendPage) AppendPage = nullptr;
+    decltype(&::FreeImage_LockPage) LockPage = nullptr;
+    decltype(&::FreeImage_UnlockPage) UnlockPage = nullptr;
+    decltype(&::FreeImage_GetWidth) GetWidth = nullptr;
+    decltype(&::FreeImage_GetHeight) GetHeight = nullptr;
+    decltype(&::FreeImage_GetBPP) GetBPP = nullptr;
+    decltype(&::FreeImage_GetImageType) GetImageType = nullptr;
+    decltype(&::FreeImage_GetColorType) GetColorType = nullptr;
+    decltype(&::FreeImage_GetBits) GetBits = nullptr;
+    decltype(&::FreeImage_GetScanLine) GetScanLine = nullptr;
+    decltype(&::FreeImage_GetPitch) GetPitch = nullptr;
+    decltype(&::FreeImage_GetPalette) GetPalette = nullptr;
+    decltype(&::FreeImage_GetPixelColor) GetPixelColor = nullptr;
+    decltype(&::FreeImage_SetPixelColor) SetPixelColor = nullptr;
+    decltype(&::FreeImage_IsTransparent) IsTransparent = nullptr;
+    decltype(&::FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
+    decltype(&::FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
+    decltype(&::FreeImage_ConvertToGreyscale) ConvertToGreyscale = nullptr;
+    decltype(&::FreeImage_ConvertToType) ConvertToType = nullptr;
+    decltype(&::FreeImage_Threshold) Threshold = nullptr;
+    decltype(&::FreeImage_ColorQuantize) ColorQuantize = nullptr;
+    decltype(&::FreeImage_Rescale) Rescale = nullptr;
+    decltype(&::FreeImage_Composite) Composite = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "jobs/freeimagelibrary.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+
+namespace {
+
+const char* const kSystemLibrary = "libfreeimage.so.3";
+
+template <typename F>
+bool resolve(void* handle, const char* name, F& slot) {
+    slot = reinterpret_cast<F>(dlsym(handle, name));
+    return slot != nullptr;
+}
+
+bool resolveAll(void* handle, FreeImageApi& a) {
+#define VTX_RESOLVE(fn) resolve(handle, "FreeImage_" #fn, a.fn)
+    return VTX_RESOLVE(Initialise) && VTX_RESOLVE(DeInitialise) && VTX_RESOLVE(SetOutputMessage) &&
+           VTX_RESOLVE(GetFileType) && VTX_RESOLVE(GetFIFFromFilename) && VTX_RESOLVE(Load) &&
+           VTX_RESOLVE(Save) && VTX_RESOLVE(Unload) && VTX_RESOLVE(Allocate) && VTX_RESOLVE(AllocateT) &&
+           VTX_RESOLVE(Clone) && VTX_RESOLVE(OpenMultiBitmap) && VTX_RESOLVE(CloseMultiBitmap) &&
+           VTX_RESOLVE(GetPageCount) && VTX_RESOLVE(AppendPage) && VTX_RESOLVE(LockPage) &&
+           VTX_RESOLVE(UnlockPage) && VTX_RESOLVE(GetWidth) && VTX_RESOLVE(GetHeight) &&
+           VTX_RESOLVE(GetBPP) && VTX_RESOLVE(GetImageType) && VTX_RESOLVE(GetColorType) &&
+           VTX_RESOLVE(GetBits) && VTX_RESOLVE(GetScanLine) && VTX_RESOLVE(GetPitch) &&
+           VTX_RESOLVE(GetPalette) && VTX_RESOLVE(GetPixelColor) && VTX_RESOLVE(SetPixelColor) &&
+           VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(ConvertTo24Bits) && VTX_RESOLVE(ConvertTo32Bits) &&
+           VTX_RESOLVE(ConvertToGreyscale) && VTX_RESOLVE(ConvertToType) && VTX_RESOLVE(Threshold) &&
+           VTX_RESOLVE(ColorQuantize) && VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite);
+#undef VTX_RESOLVE
+}
+
+// The TIFF codec under FreeImage prints every unknown tag to standard error; the jobs log what
+// matters themselves, so its handlers are switched off where the codec can be reached.
+void silenceTiffCodec(void* handle) {
+    using Handler = void* (*)(void*);
+    for (const char* name : {"TIFFSetWarningHandler", "TIFFSetErrorHandler"}) {
+        if (auto set = reinterpret_cast<Handler>(dlsym(handle, name)))
+            set(nullptr);
+    }
+}
+
+}  // namespace
+
+FreeImageLibrary::FreeImageLibrary(Key, void* handle, const FreeImageApi& api, const QString& path)
+    : m_handle(handle), m_api(api), m_path(path) {}
+
+FreeImageLibrary::~FreeImageLibrary() {
+    dlclose(m_handle);
+}
+
+QStringList FreeImageLibrary::defaultCandidates(const QString& programFolder) {
+    return {programFolder + QLatin1String(kSystemLibrary), QLatin1String(kSystemLibrary)};
+}
+
+std::unique_ptr<FreeImageLibrary> FreeImageLibrary::bind(const QStringList& candidates) {
+    for (const QString& candidate : candidates) {
+        void* handle = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            continue;
+        FreeImageApi api;
+        if (resolveAll(handle, api)) {
+            silenceTiffCodec(handle);
+            return std::make_unique<FreeImageLibrary>(Key{}, handle, api, candidate);
+        }
+        dlclose(handle);
+    }
+    return nullptr;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+
+#include <array>
+
+// What an image undergoes before it is saved in a format.
+enum class Preparation {
+    ExactCopy,  // the image as it is, any depth
+    To24Bits,   // 24 bits per pixel
+    Quantize,   // 24 bits, then Wu's colour quantization to an 8-bit palette
+    Icon,       // 24 bits, bicubic rescale to exactly 32 x 32, then Wu's quantization
+    Bitmap1,    // 24 bits, then black and white at mid-grey
+    Grey8,      // 24 bits, then 8-bit grey
+};
+
+// One row of the "Convert to" choice.
+struct OutputFormatRow {
+    int index;
+    const char* itemText;
+    int format;             // FreeImage's format identifier
+    const char* extension;  // written upper case, without its dot
+    Preparation preparation;
+    int saveFlags;          // the ASCII rows of the portable formats ask for plain text
+    const char* shortName;  // the row's name on the command line
+};
+
+constexpr int kOutputFormatCount = 14;
+constexpr int kTiffFormatIndex = 12;
+
+const std::array<OutputFormatRow, kOutputFormatCount>& outputFormatRows();
+// Null outside 0..13.
+const OutputFormatRow* outputFormatAt(int index);
+QStringList outputFormatItemTexts();
+// The row with that command-line name ("png", "pbmraw"); null when there is none.
+const OutputFormatRow* outputFormatNamed(const QString& shortName);

@@ -9,11 +9,27 @@
 #include <QFile>
 
 #include <climits>
+#include <utility>
 
 namespace {
 constexpr int kFileTypeProbeSize = 16;
 constexpr int kIconSize = 32;
 constexpr BYTE kMidGrey = 128;
+// The bitmap writer stores each pixel's palette index as it is, while a bitmap file reads a set bit as
+// black. The threshold gives black index 0, so the bits and the palette are swapped: the picture stays
+// the same and black pixels are written as set bits.
+void makeSetBitsBlack(const FreeImageApi& api, FIBITMAP* bitmap) {
+    const unsigned pitch = api.GetPitch(bitmap);
+    const unsigned height = api.GetHeight(bitmap);
+    for (unsigned y = 0; y < height; ++y) {
+        BYTE* line = api.GetScanLine(bitmap, int(y));
+        for (unsigned i = 0; i < pitch; ++i)
+            line[i] = BYTE(~line[i]);
+    }
+    RGBQUAD* palette = api.GetPalette(bitmap);
+    std::swap(palette[0], palette[1]);
+}
+
 }  // namespace
 
 ConversionStep::ConversionStep(const FreeImageApi* api, const ConvParams& params, WorkLog& log)
@@ -70,8 +86,8 @@ bool ConversionStep::convertFile(const ConvItemData& record) {
 }
 
 bool ConversionStep::convertPages(const ConvItemData& record, FIMULTIBITMAP* multi) {
-    bool allWritten = true;
     const int count = m_api->GetPageCount(multi);
+    bool allWritten = count > 0;
     for (int i = 0; i < count; ++i) {
         log(QStringLiteral("Open page no.") + QString::number(i + 1));
         FiPage page(*m_api, multi, i);
@@ -135,8 +151,12 @@ FiBitmap ConversionStep::prepare(FIBITMAP* image) const {
             FiBitmap icon = own(m_api->Rescale(rgb.get(), kIconSize, kIconSize, FILTER_BICUBIC));
             return icon ? own(m_api->ColorQuantize(icon.get(), FIQ_WUQUANT)) : own(nullptr);
         }
-        case Preparation::Bitmap1:
-            return own(m_api->Threshold(rgb.get(), kMidGrey));
+        case Preparation::Bitmap1: {
+            FiBitmap bitmap = own(m_api->Threshold(rgb.get(), kMidGrey));
+            if (bitmap)
+                makeSetBitsBlack(*m_api, bitmap.get());
+            return bitmap;
+        }
         case Preparation::Grey8:
             return own(m_api->ConvertToGreyscale(rgb.get()));
         default:

@@ -8,14 +8,12 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(WorkLog, WritesCrLfLinesAndReplacesEarlierContent)
-{
+TEST(WorkLog, WritesCrLfLinesAndReplacesEarlierContent) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("progress.log"));
     {
@@ -31,8 +29,7 @@ TEST(WorkLog, WritesCrLfLinesAndReplacesEarlierContent)
     EXPECT_EQ(readAll(path), QByteArray("Params loaded\r\nOpen image : /tmp/\xc3\xa9t\xc3\xa9.jpg\r\n"));
 }
 
-TEST(WorkLog, ReportsFailures)
-{
+TEST(WorkLog, ReportsFailures) {
     WorkLog log;
     EXPECT_FALSE(log.open(QStringLiteral("/nonexistent-folder/progress.log")));
     EXPECT_FALSE(log.writeLine(QStringLiteral("nothing open")));
@@ -42,8 +39,7 @@ TEST(WorkLog, ReportsFailures)
     EXPECT_FALSE(full.writeLine(QStringLiteral("Image converter started at")));
 }
 
-TEST(WorkLog, EchoesOnlyLinesThatWereWritten)
-{
+TEST(WorkLog, EchoesOnlyLinesThatWereWritten) {
     QStringList echoed;
     WorkLog log;
     auto buffer = std::make_unique<QBuffer>();

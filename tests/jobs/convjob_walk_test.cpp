@@ -1,0 +1,266 @@
+// The conversion job's run and walk: the log it writes, what it visits, cancel, and its failures.
+#include "support/convjobfixture.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+
+using ::testing::ElementsAreArray;
+
+namespace {
+
+QStringList closing(int total) {
+    return {QStringLiteral("Graphical library closed"), QStringLiteral("Image converter stopped at"),
+            QStringLiteral("Total images converted : %1").arg(total)};
+}
+
+const QStringList kOpening{QStringLiteral("Image converter started at"),
+                           QStringLiteral("Preparing to convert..."), QStringLiteral("Params loaded"),
+                           QStringLiteral("Graphical library loaded")};
+
+class ConvJobWalk : public ConvJobTest {
+protected:
+    void SetUp() override {
+        host.options.formatIndex = 8;  // PNG
+        host.options.includeSubfolders = true;
+    }
+};
+
+TEST_F(ConvJobWalk, LogsEveryStepOfAMixedTreeInWalkOrder) {
+    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 20, 10, 24, FIF_PNG));
+    ASSERT_TRUE(images.write(path(QStringLiteral("b.bmp")), 8, 8, 8, FIF_BMP));
+    writeText(QStringLiteral("notimage.jpg"), "this is not a picture");
+    ASSERT_TRUE(images.writeMultiPageTiff(path(QStringLiteral("scan.tif")), {{30, 20}, {40, 20}, {50, 20}}));
+    makeFolder(QStringLiteral("sub/deeper"));
+    ASSERT_TRUE(images.write(path(QStringLiteral("sub/deeper/c.gif")), 16, 16, 8, FIF_GIF));
+    listRoot();
+
+    const ConvJobResult result = run();
+
+    const QString r = root();
+    QStringList expected = kOpening;
+    expected << QStringLiteral("Root items loaded")  //
+             << "Open image : " + r + "/a.png" << QStringLiteral("a.png is single image, processing...")
+             << "Converted image saved to : " + r + "/Converted/a.PNG"  //
+             << "Open image : " + r + "/b.bmp" << QStringLiteral("b.bmp is single image, processing...")
+             << "Converted image saved to : " + r + "/Converted/b.PNG"  //
+             << "Open image : " + r + "/notimage.jpg"                   //
+             << "Open image : " + r + "/scan.tif"
+             << QStringLiteral("scan.tif is multibitmap image, processing...");
+    for (int page = 1; page <= 3; ++page) {
+        expected << QStringLiteral("Open page no.%1").arg(page)
+                 << QStringLiteral("Page no.%1 , processing...").arg(page)
+                 << "Converted image saved to : " + r +
+                        (page == 1 ? QStringLiteral("/Converted/scan.PNG")
+                                   : QStringLiteral("/Converted/scan_%1.PNG").arg(page - 1));
+    }
+    expected << QStringLiteral("Current item is folder, going to the sublevel") << "Scanning " + r + "/sub"
+             << QStringLiteral("Current item is folder, going to the sublevel")
+             << "Scanning " + r + "/sub/deeper"
+             << "Open image : " + r + "/sub/deeper/c.gif"
+             << QStringLiteral("c.gif is single image, processing...")
+             << "Converted image saved to : " + r + "/Converted/sub/deeper/c.PNG";
+    expected << closing(5);
+    EXPECT_THAT(logLines(), ElementsAreArray(expected));
+
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.filesProcessed, 5);
+    EXPECT_EQ(result.filesFailed, 1);
+    EXPECT_THAT(
+        filesBelow(path(QStringLiteral("Converted"))),
+        ElementsAreArray({"a.PNG", "b.PNG", "scan.PNG", "scan_1.PNG", "scan_2.PNG", "sub/deeper/c.PNG"}));
+
+    // The window sees each file before it is converted, and the counter only grows.
+    QStringList converting;
+    int lastCount = 0;
+    for (const WorkerStatus& s : host.statuses) {
+        EXPECT_GE(s.files, lastCount);
+        lastCount = s.files;
+        if (s.text.startsWith(QStringLiteral("Converting : ")) && !converting.contains(s.text))
+            converting << s.text;
+    }
+    EXPECT_EQ(converting.size(), 5);
+    EXPECT_EQ(converting.first(), "Converting : " + r + "/a.png");
+}
+
+TEST_F(ConvJobWalk, FollowsMarksAndFolderRules) {
+    host.options.includeSubfolders = false;
+    makeFolder(QStringLiteral("marked/inner"));
+    ASSERT_TRUE(images.write(path(QStringLiteral("marked/m.png")), 4, 4, 24, FIF_PNG));
+    ASSERT_TRUE(images.write(path(QStringLiteral("marked/inner/deep.png")), 4, 4, 24, FIF_PNG));
+    ASSERT_TRUE(images.write(path(QStringLiteral("marked/.hidden.png")), 4, 4, 24, FIF_PNG));
+    makeFolder(QStringLiteral("marked/folder.png"));  // a plain folder named like an image
+    makeFolder(QStringLiteral("unmarked"));
+    ASSERT_TRUE(images.write(path(QStringLiteral("unmarked/u.png")), 4, 4, 24, FIF_PNG));
+    ASSERT_TRUE(images.write(path(QStringLiteral("skipped.png")), 4, 4, 24, FIF_PNG));
+    host.rows = {row(root(), QStringLiteral("marked"), false, true),
+                 row(root(), QStringLiteral("skipped.png"), true, false),
+                 row(root(), QStringLiteral("unmarked"), false, false)};
+
+    const ConvJobResult result = run();
+
+    // Only marked/m.png: no sub-folder without "subfolders", no hidden file, no unmarked row.
+    EXPECT_EQ(result.filesProcessed, 1);
+    EXPECT_THAT(filesBelow(path(QStringLiteral("Converted"))), ElementsAreArray({"marked/m.PNG"}));
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains("Scanning " + path(QStringLiteral("marked"))));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("unmarked")));
+}
+
+TEST_F(ConvJobWalk, LinkedFolderWithAnImageNameIsCountedButNotEntered) {
+    makeFolder(QStringLiteral("real"));
+    ASSERT_TRUE(images.write(path(QStringLiteral("real/r.png")), 4, 4, 24, FIF_PNG));
+    makeFolder(QStringLiteral("walked"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("real")), path(QStringLiteral("walked/link.png"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("real")), path(QStringLiteral("walked/loop"))));
+    host.rows = {row(root(), QStringLiteral("walked"), false, true)};
+
+    const ConvJobResult result = run();
+
+    EXPECT_EQ(result.filesProcessed, 1);
+    EXPECT_EQ(result.filesFailed, 1);
+    QStringList expected = kOpening;
+    expected << QStringLiteral("Root items loaded")
+             << QStringLiteral("Current item is folder, going to the sublevel")
+             << "Scanning " + path(QStringLiteral("walked"))
+             << "Open image : " + path(QStringLiteral("walked/link.png")) << closing(1);
+    EXPECT_THAT(logLines(), ElementsAreArray(expected));
+}
+
+TEST_F(ConvJobWalk, NoMarkedRowStillWritesTheWholeLog) {
+    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
+    host.rows = {row(root(), QStringLiteral("a.png"), true, false)};
+    run();
+    QStringList expected = kOpening;
+    expected << QStringLiteral("Root items loaded") << closing(0);
+    EXPECT_THAT(logLines(), ElementsAreArray(expected));
+}
+
+TEST_F(ConvJobWalk, CancelBetweenFilesFinishesTheCurrentOneOnly) {
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(images.write(path(QLatin1String(name)), 8, 8, 24, FIF_PNG));
+    listRoot();
+    host.cancelWhen = [](const WorkerStatus& s) { return s.files == 1; };
+
+    const ConvJobResult result = run();
+
+    EXPECT_EQ(result.filesProcessed, 1);
+    EXPECT_THAT(filesBelow(path(QStringLiteral("Converted"))), ElementsAreArray({"a.PNG"}));
+    EXPECT_THAT(logLines().mid(logLines().size() - 3), ElementsAreArray(closing(1)));
+}
+
+TEST_F(ConvJobWalk, CancelDuringAMultiPageFileFinishesAllItsPages) {
+    ASSERT_TRUE(images.writeMultiPageTiff(path(QStringLiteral("a.tif")), {{10, 10}, {12, 10}, {14, 10}}));
+    ASSERT_TRUE(images.write(path(QStringLiteral("b.png")), 8, 8, 24, FIF_PNG));
+    listRoot();
+    host.cancelWhen = [](const WorkerStatus& s) { return s.text.endsWith(QStringLiteral("a.tif")); };
+
+    const ConvJobResult result = run();
+
+    EXPECT_EQ(result.filesProcessed, 1);
+    EXPECT_THAT(filesBelow(path(QStringLiteral("Converted"))),
+                ElementsAreArray({"a.PNG", "a_1.PNG", "a_2.PNG"}));
+}
+
+TEST_F(ConvJobWalk, CancelWhileListingAFolderHandlesNothingOfIt) {
+    makeFolder(QStringLiteral("many"));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(images.write(path(QStringLiteral("many/%1.png").arg(i)), 4, 4, 24, FIF_PNG));
+    listRoot();
+    host.cancelWhen = [](const WorkerStatus& s) { return s.text.startsWith(QStringLiteral("Scanning : ")); };
+
+    const ConvJobResult result = run();
+
+    EXPECT_EQ(result.filesProcessed, 0);
+    EXPECT_FALSE(QDir(path(QStringLiteral("Converted"))).exists());
+    QStringList expected = kOpening;
+    expected << QStringLiteral("Root items loaded")
+             << QStringLiteral("Current item is folder, going to the sublevel")
+             << "Scanning " + path(QStringLiteral("many")) << closing(0);
+    EXPECT_THAT(logLines(), ElementsAreArray(expected));
+}
+
+TEST_F(ConvJobWalk, CancelBeforeTheWalkSkipsItButNotTheClosingLines) {
+    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
+    listRoot();
+    host.cancelled = true;
+    run();
+    QStringList expected = kOpening;
+    expected << closing(0);
+    EXPECT_THAT(logLines(), ElementsAreArray(expected));
+}
+
+TEST_F(ConvJobWalk, MissingLibraryCountsFilesWithoutOpeningThem) {
+    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
+    ASSERT_TRUE(images.write(path(QStringLiteral("b.png")), 4, 4, 24, FIF_PNG));
+    listRoot();
+
+    const ConvJobResult result = run({m_dir.path() + QStringLiteral("/no/libfreeimage.so.3")});
+
+    EXPECT_FALSE(result.libraryBound);
+    EXPECT_EQ(result.filesProcessed, 2);
+    EXPECT_THAT(logLines(),
+                ElementsAreArray({"Image converter started at", "Preparing to convert...", "Params loaded",
+                                  "Root items loaded", "Graphical library closed",
+                                  "Image converter stopped at", "Total images converted : 2"}));
+    EXPECT_FALSE(QDir(path(QStringLiteral("Converted"))).exists());
+}
+
+TEST_F(ConvJobWalk, SizeTextThatIsNotANumberEndsTheJobBeforeAnyFile) {
+    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
+    listRoot();
+    host.options.widthText = QStringLiteral("6x0");
+
+    const ConvJobResult result = run();
+
+    EXPECT_FALSE(result.completed);
+    EXPECT_THAT(logLines(), ElementsAreArray({"Image converter started at", "Preparing to convert..."}));
+    EXPECT_FALSE(QDir(path(QStringLiteral("Converted"))).exists());
+}
+
+TEST_F(ConvJobWalk, LogThatCannotBeCreatedEndsTheJobAtOnce) {
+    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
+    listRoot();
+    ConvJob::Setup setup;
+    setup.logPath = m_dir.path() + QStringLiteral("/missing-folder/progress.log");
+    const ConvJobResult result = ConvJob(host, setup).run();
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(host.statuses.isEmpty());
+    EXPECT_FALSE(QDir(path(QStringLiteral("Converted"))).exists());
+}
+
+// The log is a pipe whose reader goes away just before the first file, so the next line cannot be written.
+TEST_F(ConvJobWalk, LogWriteFailureInTheMiddleStopsAllFurtherWork) {
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(images.write(path(QLatin1String(name)), 8, 8, 24, FIF_PNG));
+    listRoot();
+    const QByteArray fifo = QFile::encodeName(m_dir.path() + "/log.fifo");
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    host.cancelWhen = [&](const WorkerStatus& s) {
+        if (s.text.startsWith("Converting : ") && reader >= 0) {
+            ::close(reader);
+            reader = -1;
+        }
+        return false;
+    };
+
+    ConvJob::Setup setup;
+    setup.logPath = QString::fromLocal8Bit(fifo);
+    const ConvJobResult result = ConvJob(host, setup).run();
+
+    EXPECT_EQ(reader, -1);
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.filesProcessed, 0);
+    EXPECT_FALSE(QDir(path("Converted")).exists());
+}
+
+}  // namespace

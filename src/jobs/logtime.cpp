@@ -4,9 +4,21 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-QString logTimeFormat(const QLocale& locale) {
-    // The long format may carry a time zone ("t" to "tttt"); drop it with the blanks around it.
-    QString format = locale.timeFormat(QLocale::LongFormat);
+QString logTimeFormat(const QLocale& locale)
+{
+    // The short format has the locale's hour, separator and AM/PM placement; seconds are added after
+    // the minutes with the same separator. Some locales' long formats spell seconds out in words or
+    // carry a time zone, so they serve only when the short one has no minutes to follow.
+    static const QRegularExpression minutes(QStringLiteral("([hH]{1,2})([^hHmMsaApPt]+)(m{1,2})"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    const QRegularExpressionMatch match = minutes.match(format);
+    if (match.hasMatch() && !format.contains(u's')) {
+        format.replace(match.capturedStart(), match.capturedLength(),
+                       match.captured(1) + match.captured(2) + QStringLiteral("mm") + match.captured(2) +
+                           QStringLiteral("ss"));
+    } else if (!format.contains(u's')) {
+        format = locale.timeFormat(QLocale::LongFormat);
+    }
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
     format.replace(zone, QStringLiteral(" "));
     return format.trimmed();

@@ -1,0 +1,140 @@
+// vantorix-batch convert, run as a user would run it.
+#include "support/convjobfixture.h"
+
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class BatchConvert : public ConvJobTest {
+protected:
+    QString log() const { return m_dir.path() + "/batch.log"; }
+
+    Outcome batch(QStringList args)
+    {
+        QProcess p;
+        p.start(VANTORIX_PROGRAM_DIR "/vantorix-batch", args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    Outcome convert(const QStringList& args) { return batch(QStringList{"convert", "--log", log()} + args); }
+
+    QStringList fileLog() const
+    {
+        QFile f(log());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
+        lines.removeLast();
+        return lines;
+    }
+};
+
+TEST_F(BatchConvert, RefusesBadUsageWithAOneLineReason)
+{
+    ASSERT_TRUE(images.write(path("a.png"), 4, 4, 24, FIF_PNG));
+    const QStringList bad[] = {
+        {"--to", "webp", root()},          {"--box", "640", root()},       {"--box", "0x480", root()},
+        {"--box", "6x4", "--units", "mm", root()}, {"--units", "cm", root()}, {"--single-tiff", root()},
+        {path("missing")},                 {root(), "nothere.png"},        {},
+        {"--frobnicate", root()},
+    };
+    for (const QStringList& args : bad) {
+        const Outcome o = convert(args);
+        EXPECT_EQ(o.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+        EXPECT_TRUE(o.err.startsWith("vantorix-batch convert: ")) << o.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(log()));
+    EXPECT_EQ(batch({"unknown-command"}).exitCode, 2);
+    const Outcome help = batch({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("convert"));
+    EXPECT_EQ(batch({"convert", "--help"}).exitCode, 0);
+}
+
+TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog)
+{
+    ASSERT_TRUE(images.write(path("wide.png"), 200, 100, 32, FIF_PNG));
+    makeFolder("sub");
+    ASSERT_TRUE(images.writeMultiPageTiff(path("sub/pages.tif"), {{100, 100}, {50, 100}}));
+    const QString out = m_dir.path() + "/out";
+
+    const Outcome o = convert({"--to", "jpg", "--box", "2x1", "--units", "in", "--subfolders", "--out", out, root()});
+
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_THAT(filesBelow(out), ElementsAre("sub/pages.JPG", "sub/pages_1.JPG", "wide.JPG"));
+    EXPECT_EQ(images.inspect(out + "/wide.JPG").width, 144);  // 2 x 72 pixels
+    EXPECT_EQ(images.inspect(out + "/sub/pages_1.JPG").height, 72);
+    QStringList echoed = o.out.split('\n');
+    echoed.removeLast();
+    EXPECT_EQ(echoed, fileLog());
+    EXPECT_EQ(fileLog().last(), "Total images converted : 2");
+}
+
+TEST_F(BatchConvert, NamesMarkOnlyThoseRows)
+{
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(images.write(path(QLatin1String(name)), 4, 4, 24, FIF_PNG));
+    writeText("notes.txt", "not an image");
+
+    Outcome o = convert({"--quiet", root(), "c.png", "a.png"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(o.out.isEmpty());
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAre("a.BMP", "c.BMP"));
+
+    // A file that is not an image can be named with --all-files; it fails, and the exit status says so.
+    o = convert({"--quiet", "--all-files", root(), "notes.txt"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(fileLog().contains("Open image : " + path("notes.txt")));
+}
+
+TEST_F(BatchConvert, GathersEveryPageIntoOneTiff)
+{
+    ASSERT_TRUE(images.write(path("a.png"), 10, 10, 24, FIF_PNG));
+    ASSERT_TRUE(images.writeMultiPageTiff(path("b.tif"), {{20, 20}, {30, 30}}));
+    const Outcome o = convert({"--quiet", "--to", "tif", "--single-tiff", root()});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAre("converted.tiff"));
+    EXPECT_EQ(images.inspectPages(path("Converted/converted.tiff")).size(), 3);
+}
+
+TEST_F(BatchConvert, InterruptFinishesTheFileInProgressAndTheLog)
+{
+    const FiBitmap big = images.make(1600, 1200, 24);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(images.save(FIF_BMP, big.get(), path(QStringLiteral("img%1.bmp").arg(i, 2, 10, QChar(u'0')))));
+
+    QProcess p;
+    p.start(VANTORIX_PROGRAM_DIR "/vantorix-batch", {"convert", "--log", log(), "--to", "png", root()});
+    ASSERT_TRUE(p.waitForStarted());
+    while (!p.canReadLine() || !p.readLine().startsWith("Open image"))
+        ASSERT_TRUE(p.waitForReadyRead(60000));
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(120000));
+
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 130);
+    const QStringList lines = fileLog();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.at(lines.size() - 3), "Graphical library closed");
+    const int converted = int(filesBelow(path("Converted")).size());
+    EXPECT_GE(converted, 1);
+    EXPECT_LT(converted, 40);
+    EXPECT_EQ(lines.last(), QStringLiteral("Total images converted : %1").arg(converted));
+}
+
+}  // namespace

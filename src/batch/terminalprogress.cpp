@@ -10,8 +10,11 @@ TerminalProgress::TerminalProgress() : m_enabled(isatty(STDERR_FILENO) == 1) {
 }
 
 void TerminalProgress::show(int filesDone, const QString& text) {
-    if (!m_enabled)
+    constexpr qint64 kRedrawMs = 100;
+    if (!m_enabled || (filesDone == m_lastCount && m_sinceDraw.isValid() && m_sinceDraw.elapsed() < kRedrawMs))
         return;
+    m_lastCount = filesDone;
+    m_sinceDraw.start();
     static const char kSpinner[] = "|/-\\";
     QString line = QStringLiteral("[%1] %2 files done  %3")
                        .arg(QLatin1Char(kSpinner[filesDone % 4]))

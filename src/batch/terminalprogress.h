@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdio>
 
 // A one-line progress display on standard error, drawn only when it is a terminal: files done and
-// the current step, redrawn in place and cleared before other output.
+// the current step, redrawn in place (at most ten times a second, or when the count changes) and
+// cleared before other output.
 class TerminalProgress {
 public:
     TerminalProgress();
@@ -15,5 +17,7 @@ public:
 private:
     bool m_enabled;
     bool m_drawn = false;
+    int m_lastCount = -1;
+    QElapsedTimer m_sinceDraw;
     int m_width = 80;
 };

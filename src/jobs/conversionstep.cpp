@@ -54,8 +54,11 @@ void ConversionStep::closeTarget() {
     if (!m_target)
         return;
     const bool written = m_api->CloseMultiBitmap(m_target.release(), 0);
-    if (!written)
+    if (!written) {
+        // The library writes a spool file beside the target and renames it; a failed rename leaves it.
+        QFile::remove(m_targetPath.left(m_targetPath.lastIndexOf(u'.')) + QStringLiteral(".fispool"));
         log(QStringLiteral("Saving image fail : ") + m_targetPath);
+    }
     log(QStringLiteral("Multibitmap closed"));
 }
 

@@ -261,3 +261,24 @@ TEST_F(Conversion, DamagedAndMislabelledFilesAreOnlyOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Conversion, SingleTiffThatCannotBeWrittenIsReportedAsAFailedSave)
+{
+    ASSERT_TRUE(images.write(path("a.png"), 10, 10, 24, FIF_PNG));
+    listRoot();
+    makeFolder("Converted/converted.tiff");  // a folder that is not empty stands where the file should go
+    writeText("Converted/converted.tiff/keep", "x");
+    host.options.formatIndex = 12;
+    host.options.singleTiff = true;
+    run();
+    const QStringList lines = logLines();
+    const qsizetype closed = lines.indexOf("Multibitmap closed");
+    ASSERT_GT(closed, 0);
+    EXPECT_EQ(lines.at(closed - 1), "Saving image fail : " + path("Converted/converted.tiff"));
+    EXPECT_TRUE(QFileInfo(path("Converted/converted.tiff")).isDir());
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"converted.tiff/keep"}));
+}
+
+}  // namespace

@@ -42,35 +42,30 @@ void ConvJob::runLogged(ConvJobResult& result) {
     auto library = FreeImageLibrary::bind(m_setup.libraryCandidates.isEmpty()
                                               ? FreeImageLibrary::defaultCandidates(params->ProgramFolder)
                                               : m_setup.libraryCandidates);
-    const FreeImageApi* api = library ? &library->api() : nullptr;
-    if (api) {
-        api->Initialise(FALSE);
+    result.libraryBound = library != nullptr;
+    if (library)
         writeLineOrAbort(m_log, QStringLiteral("Graphical library loaded"));
-    }
-    result.libraryBound = api != nullptr;
-
-    {
-        ConversionStep step(api, *params, m_log);
-        if (!m_host.cancelRequested()) {
-            m_host.showStatus(m_status);
-            if (params->SingleTiff)
-                step.openTarget();
-            BatchWalker walker(m_host, m_log, m_status,
-                               {params->RootPath, params->Extensions, params->IncludeSubfolders,
-                                BatchWalker::PathStyle::Conversion});
-            walker.walk(params->RootPath, [&](const ConvItemData& record) {
-                if (!step.convertFile(record))
-                    ++result.filesFailed;
-            });
-            step.closeTarget();
-        }
-    }
-
-    if (api)
-        api->DeInitialise();
+    if (!m_host.cancelRequested())
+        convertAll(*params, library ? &library->api() : nullptr, result);
     library.reset();
+
     writeLineOrAbort(m_log, QStringLiteral("Graphical library closed"));
     writeLineOrAbort(m_log, QStringLiteral("Image converter stopped at ") + now());
     writeLineOrAbort(m_log, QStringLiteral("Total images converted : ") + QString::number(m_status.files));
     result.completed = true;
+}
+
+void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, ConvJobResult& result) {
+    m_host.showStatus(m_status);
+    ConversionStep step(api, params, m_log);
+    if (params.SingleTiff)
+        step.openTarget();
+    BatchWalker walker(
+        m_host, m_log, m_status,
+        {params.RootPath, params.Extensions, params.IncludeSubfolders, BatchWalker::PathStyle::Conversion});
+    walker.walk(params.RootPath, [&](const ConvItemData& record) {
+        if (!step.convertFile(record))
+            ++result.filesFailed;
+    });
+    step.closeTarget();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/freeimageapi.h"
 #include "jobs/jobhost.h"
 #include "jobs/worklog.h"
 
@@ -29,6 +30,7 @@ public:
 
 private:
     void runLogged(ConvJobResult& result);
+    void convertAll(const ConvParams& params, const FreeImageApi* api, ConvJobResult& result);
 
     ConvJobHost& m_host;
     Setup m_setup;

@@ -62,6 +62,7 @@ std::unique_ptr<FreeImageLibrary> FreeImageLibrary::bind(const QStringList& cand
         FreeImageApi api;
         if (resolveAll(handle, api)) {
             silenceTiffCodec(handle);
+            api.Initialise(FALSE);
             return std::make_unique<FreeImageLibrary>(Key{}, handle, api, candidate);
         }
         dlclose(handle);

@@ -7,7 +7,7 @@
 #include <memory>
 
 // A binding of the FreeImage shared library: opened with dlopen, its functions looked up into a
-// FreeImageApi table, closed again when the binding is destroyed.
+// FreeImageApi table and the library initialised; de-initialised and closed when the binding goes.
 class FreeImageLibrary {
 public:
     ~FreeImageLibrary();

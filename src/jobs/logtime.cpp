@@ -4,8 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-QString logTimeFormat(const QLocale& locale)
-{
+QString logTimeFormat(const QLocale& locale) {
     // The short format has the locale's hour, separator and AM/PM placement; seconds are added after
     // the minutes with the same separator. Some locales' long formats spell seconds out in words or
     // carry a time zone, so they serve only when the short one has no minutes to follow.

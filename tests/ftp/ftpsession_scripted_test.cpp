@@ -3,6 +3,7 @@
 #include "ftpserverprocess.h"
 #include "qtprinters.h"
 #include "scriptedftpserver.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,6 @@ void prepare(TFTPSession& session, const ScriptedFtpServer& server) {
     session.setUser(QStringLiteral("u"));
     session.setPassword(QStringLiteral("p"));
     session.setTimeLimits(shortLimits());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 TEST(TFTPSessionScripted, ReadsMultiLineRepliesAndOddAnswers) {

@@ -3,6 +3,7 @@
 #include "ftp/ftpsession.h"
 #include "ftpserverprocess.h"
 #include "qtprinters.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,11 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 TEST(FtpSessionVsftpd, ListsAndTransfersFiles) {
     ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/vsftpd"))) << "scripts/setup installs vsftpd";
@@ -28,10 +24,7 @@ TEST(FtpSessionVsftpd, ListsAndTransfersFiles) {
     for (int i = 0; i < photo.size(); ++i)
         photo[i] = char(i * 7);
     const QString upload = local.filePath(QStringLiteral("up.jpg"));
-    {
-        QFile f(upload);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(photo) == photo.size());
-    }
+    ASSERT_TRUE(writeFile(upload, photo));
 
     TFTPSession session;
     session.setHost(server.address());

@@ -118,10 +118,17 @@ std::optional<TFTPReply> TFTPControlConnection::readReply(TFTPWait& wait, TFTPEr
     reply.Lines << first->mid(4);
     if (first->size() >= 4 && first->at(3) == QLatin1Char('-')) {
         const QString last = first->left(3) + QLatin1Char(' ');
+        qsizetype length = first->size();
         for (;;) {
             const std::optional<QString> line = readLine(wait, error);
             if (!line)
                 return std::nullopt;
+            length += line->size();
+            if (length > kMaxReplyLength) {
+                fail(error, TFTPError::Kind::Socket,
+                     QStringLiteral("Reply longer than %1 characters.").arg(kMaxReplyLength));
+                return std::nullopt;
+            }
             reply.Lines << line->mid(4);
             if (line->size() < 4 || line->left(4).compare(last, Qt::CaseInsensitive) == 0)
                 break;

@@ -17,6 +17,8 @@ class QTcpSocket;
 class TFTPControlConnection {
 public:
     static constexpr int kMaxLineLength = 16384;
+    // A multi-line reply is held whole; this keeps a server from growing it without end.
+    static constexpr qsizetype kMaxReplyLength = 1024 * 1024;
 
     explicit TFTPControlConnection(std::unique_ptr<QTcpSocket> socket);
     ~TFTPControlConnection();

@@ -126,24 +126,22 @@ TEST(TFTPSessionScripted, RefusesRepliesPastTheLineLimit) {
         EXPECT_EQ(session.greeting().firstLine().size(), 16380);
         EXPECT_EQ(session.errorText(), QStringLiteral("no"));
     }
-    {
-        ScriptedFtpServer server({S::send(tooLong), S::waitForClose()});
-        TFTPSession session;
-        prepare(session, server);
-        EXPECT_FALSE(session.Connect());
-        EXPECT_EQ(session.errorText(), QStringLiteral("Reply line longer than 16384 characters."));
-        EXPECT_FALSE(session.IsConnected());
-    }
     // Endless continuation lines, each within the line limit.
     QByteArray endless;
     for (int i = 0; i < 200; ++i)
         endless += "220-" + QByteArray(8000, 'b') + "\r\n";
-    ScriptedFtpServer server({S::send(endless), S::waitForClose()});
-    TFTPSession session;
-    prepare(session, server);
-    EXPECT_FALSE(session.Connect());
-    EXPECT_EQ(session.errorText(), QStringLiteral("Reply longer than 1048576 characters."));
-    EXPECT_FALSE(session.IsConnected());
+    const QList<std::pair<QByteArray, QString>> cases = {
+        {tooLong, QStringLiteral("Reply line longer than 16384 characters.")},
+        {endless, QStringLiteral("Reply longer than 1048576 characters.")},
+    };
+    for (const auto& [greeting, message] : cases) {
+        ScriptedFtpServer server({S::send(greeting), S::waitForClose()});
+        TFTPSession session;
+        prepare(session, server);
+        EXPECT_FALSE(session.Connect());
+        EXPECT_EQ(session.errorText(), message);
+        EXPECT_FALSE(session.IsConnected());
+    }
 }
 
 TEST(TFTPSessionScripted, SilentServerRunsIntoTheReplyLimitOrTheCancelCheck) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Why the last session operation failed, and the text to show for it.
+struct TFTPError {
+    enum class Kind {
+        None,
+        Connection,  // no connection to the server could be made
+        Socket,      // the control or data connection broke or was closed
+        Reply,       // the server answered with a code the operation does not accept
+        Timeout,     // a time limit ran out
+        Cancelled,   // the owner's cancel check said stop
+        Local,       // a local file, or an argument that cannot be sent
+        Aborted,     // the transfer was aborted by the owner or ended aborted by the server
+        TooLarge,    // a listing past the limit
+    };
+
+    Kind ErrorKind = Kind::None;
+    QString Text;
+
+    bool isSet() const { return ErrorKind != Kind::None; }
+};

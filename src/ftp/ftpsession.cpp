@@ -1,0 +1,416 @@
+#include "ftp/ftpsession.h"
+
+#include "ftp/ftpconnector.h"
+#include "ftp/ftpcontrolconnection.h"
+#include "ftp/ftpdataconnection.h"
+#include "ftp/ftplistparser.h"
+#include "ftp/ftpsettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTcpSocket>
+
+namespace {
+
+const QString kNotConnected = QStringLiteral("Not connected.");
+const QString kAborted = QStringLiteral("Transfer aborted.");
+const QString kCancelled = QStringLiteral("Operation cancelled.");
+
+QStringList splitListing(const QByteArray& text) {
+    QStringList lines;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << QString::fromUtf8(line);
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool connectionEnded(const QTcpSocket& socket) {
+    const auto error = socket.error();
+    return error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::SocketTimeoutError ||
+           error == QAbstractSocket::UnknownSocketError;
+}
+
+}  // namespace
+
+struct TFTPSession::Transfer {
+    QString command;
+    Direction direction = Direction::Receive;
+    std::function<bool(const QByteArray& block, TFTPError* error)> sink;
+    QIODevice* source = nullptr;
+    // The server ended with 426 or 450 and then 226 or 225: the data may be incomplete.
+    bool endedAborted = false;
+    TFTPReply abortReply;
+};
+
+TFTPSession::TFTPSession() = default;
+
+TFTPSession::~TFTPSession() {
+    Disconnect();
+}
+
+void TFTPSession::applySettings(const TFTPSettings& settings) {
+    m_host = settings.Host;
+    m_port = settings.Port;
+    m_user = settings.User;
+    m_password = settings.Password;
+    m_proxy.ProxyHost = settings.ProxyHost;
+    m_proxy.ProxyUser = settings.ProxyUser;
+    m_proxy.ProxyPassword = settings.ProxyPassword;
+    m_proxy.ProxyPort = settings.ProxyPort;
+}
+
+bool TFTPSession::fail(TFTPError::Kind kind, const QString& text) {
+    m_error = {kind, text};
+    return false;
+}
+
+bool TFTPSession::failWith(const TFTPError& error) {
+    m_error = error;
+    return false;
+}
+
+bool TFTPSession::IsConnected() const {
+    return m_control && m_control->isOpen();
+}
+
+bool TFTPSession::Connect() {
+    m_error = {};
+    if (IsConnected())
+        return fail(TFTPError::Kind::Local, QStringLiteral("Already connected."));
+    Disconnect();
+    if (m_port < 1 || m_port > 65535)
+        return fail(TFTPError::Kind::Connection, QStringLiteral("Invalid port %1.").arg(m_port));
+    m_greeting = m_loginReply = m_lastReply = {};
+    m_system.clear();
+
+    TFTPWait wait(m_limits.ConnectMs, m_cancelCheck);
+    TFTPError error;
+    std::unique_ptr<QTcpSocket> socket = TFTPConnector::connect(m_host, quint16(m_port), wait, &error);
+    if (!socket)
+        return failWith(error);
+    m_control = std::make_unique<TFTPControlConnection>(std::move(socket));
+
+    bool ok = false;
+    if (const std::optional<TFTPReply> greeting = readReply({220})) {
+        m_greeting = *greeting;
+        ok = login();
+    }
+    if (ok && m_onLoggedIn)
+        m_onLoggedIn();
+    ok = ok && command(QStringLiteral("TYPE I"), {200});
+    if (ok) {
+        const std::optional<TFTPReply> system = command(QStringLiteral("SYST"), {200, 215, 500});
+        ok = system.has_value();
+        if (ok)
+            m_system = system->Code == 500 ? QStringLiteral("Unknown") : system->firstLine();
+    }
+    if (!ok) {
+        const TFTPError failure = m_error;
+        Disconnect();
+        m_error = failure;
+    }
+    return ok;
+}
+
+bool TFTPSession::login() {
+    const std::optional<TFTPReply> user = command(QStringLiteral("USER ") + m_user, {230, 331});
+    if (!user)
+        return false;
+    m_loginReply = *user;
+    if (user->Code == 331) {
+        const std::optional<TFTPReply> pass = command(QStringLiteral("PASS ") + m_password, {230});
+        if (!pass)
+            return false;
+        m_loginReply = *pass;
+    }
+    return true;
+}
+
+void TFTPSession::Disconnect() {
+    if (m_activeData)
+        m_activeData->abort();
+    m_control.reset();
+}
+
+std::optional<TFTPReply> TFTPSession::command(const QString& line, std::initializer_list<int> accepted) {
+    if (!IsConnected()) {
+        fail(TFTPError::Kind::Socket, kNotConnected);
+        return std::nullopt;
+    }
+    TFTPWait wait(m_limits.ReplyMs, m_cancelCheck);
+    TFTPError error;
+    if (!m_control->sendCommand(line, wait, &error)) {
+        failWith(error);
+        return std::nullopt;
+    }
+    return readReply(accepted);
+}
+
+std::optional<TFTPReply> TFTPSession::readReply(std::initializer_list<int> accepted) {
+    if (!m_control) {
+        fail(TFTPError::Kind::Socket, kNotConnected);
+        return std::nullopt;
+    }
+    TFTPWait wait(m_limits.ReplyMs, m_cancelCheck);
+    TFTPError error;
+    const std::optional<TFTPReply> reply = m_control->readReply(wait, &error);
+    if (!reply) {
+        failWith(error);
+        return std::nullopt;
+    }
+    m_lastReply = *reply;
+    if (std::find(accepted.begin(), accepted.end(), reply->Code) == accepted.end()) {
+        fail(TFTPError::Kind::Reply, reply->text());
+        return std::nullopt;
+    }
+    return reply;
+}
+
+bool TFTPSession::EnterFolder(const QString& path) {
+    m_error = {};
+    return command(QStringLiteral("CWD ") + path, {200, 250}).has_value();
+}
+
+bool TFTPSession::LeaveFolder() {
+    m_error = {};
+    return command(QStringLiteral("CDUP"), {200, 250}).has_value();
+}
+
+std::optional<QString> TFTPSession::CurrentFolder() {
+    m_error = {};
+    const std::optional<TFTPReply> reply = command(QStringLiteral("PWD"), {257});
+    if (!reply)
+        return std::nullopt;
+    const QString line = reply->firstLine();
+    const qsizetype open = line.indexOf(QLatin1Char('"'));
+    if (open < 0)
+        return QString();
+    const qsizetype close = line.indexOf(QLatin1Char('"'), open + 1);
+    return close < 0 ? line.mid(open + 1) : line.mid(open + 1, close - open - 1);
+}
+
+bool TFTPSession::CreateFolder(const QString& name) {
+    m_error = {};
+    return command(QStringLiteral("MKD ") + name, {257}).has_value();
+}
+
+bool TFTPSession::RemoveFile(const QString& name) {
+    m_error = {};
+    return command(QStringLiteral("DELE ") + name, {250}).has_value();
+}
+
+std::optional<QStringList> TFTPSession::ListFolder(const QString& specifier) {
+    m_error = {};
+    m_listingLines.clear();
+    m_entries.clear();
+    m_entriesParsed = false;
+    QByteArray text;
+    Transfer transfer;
+    transfer.command = (QStringLiteral("LIST ") + specifier).trimmed();
+    transfer.sink = [&](const QByteArray& block, TFTPError* error) {
+        if (text.size() + block.size() > m_listingLimit) {
+            *error = {TFTPError::Kind::TooLarge,
+                      QStringLiteral("Folder listing larger than %1 bytes: refused.").arg(m_listingLimit)};
+            return false;
+        }
+        text += block;
+        return true;
+    };
+    if (!runTransfer(transfer))
+        return std::nullopt;
+    m_listingLines = splitListing(text);
+    return m_listingLines;
+}
+
+const QList<TFTPListEntry>& TFTPSession::ListingEntries() {
+    if (!m_entriesParsed) {
+        m_entries = TFTPListParser::parse(m_listingLines);
+        m_entriesParsed = true;
+    }
+    return m_entries;
+}
+
+bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath, bool mayOverwrite) {
+    m_error = {};
+    if (!mayOverwrite && QFileInfo::exists(localPath))
+        return fail(TFTPError::Kind::Local, QStringLiteral("Destination file already exists."));
+    if (!IsConnected())
+        return fail(TFTPError::Kind::Socket, kNotConnected);
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(TFTPError::Kind::Local, file.errorString());
+    Transfer transfer;
+    transfer.command = QStringLiteral("RETR ") + remoteName;
+    transfer.sink = [&](const QByteArray& block, TFTPError* error) {
+        if (file.write(block) == block.size())
+            return true;
+        *error = {TFTPError::Kind::Local, file.errorString()};
+        return false;
+    };
+    if (!runTransfer(transfer))
+        return false;
+    if (transfer.endedAborted)
+        return fail(TFTPError::Kind::Aborted, transfer.abortReply.text());
+    if (!file.commit())
+        return fail(TFTPError::Kind::Local, file.errorString());
+    return true;
+}
+
+bool TFTPSession::StoreFile(const QString& localPath, const QString& remoteName) {
+    m_error = {};
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(TFTPError::Kind::Local, file.errorString());
+    Transfer transfer;
+    transfer.direction = Direction::Send;
+    transfer.command = remoteName.isEmpty() ? QStringLiteral("STOU") : QStringLiteral("STOR ") + remoteName;
+    transfer.source = &file;
+    if (!runTransfer(transfer))
+        return false;
+    if (transfer.endedAborted)
+        return fail(TFTPError::Kind::Aborted, transfer.abortReply.text());
+    return true;
+}
+
+void TFTPSession::AbortTransfer() {
+    if (!m_activeData) {
+        // No transfer running: the answer to ABOR is read here so it cannot answer a later command.
+        if (IsConnected())
+            command(QStringLiteral("ABOR"), {225, 226});
+        return;
+    }
+    m_abortRequested = true;
+    if (IsConnected())
+        m_control->sendUnanswered(QStringLiteral("ABOR"));
+    m_activeData->abort();
+}
+
+bool TFTPSession::runTransfer(Transfer& transfer) {
+    if (!IsConnected())
+        return fail(TFTPError::Kind::Socket, kNotConnected);
+    TFTPDataConnection data;
+    TFTPError error;
+    if (!data.listen(m_control->localAddress(), &error))
+        return failWith(error);
+    if (!command(data.portCommand(), {200}))
+        return false;
+    const bool started = transfer.direction == Direction::Receive
+                             ? command(transfer.command, {125, 150, 154}).has_value()
+                             : command(transfer.command, {125, 150}).has_value();
+    if (!started)
+        return false;
+
+    // From here on the server owes a final reply. A transfer that fails before reading it
+    // leaves the reply stream in doubt, so the control connection is closed.
+    m_abortRequested = false;
+    m_activeData = &data;
+    const auto clearActive = qScopeGuard([this] { m_activeData = nullptr; });
+    TFTPWait connectWait(m_limits.DataConnectMs, m_cancelCheck);
+    bool moved = data.accept(connectWait, &error) || failWith(error);
+    moved = moved && (transfer.direction == Direction::Receive ? receive(transfer) : send(transfer));
+    data.abort();
+    if (!moved) {
+        const TFTPError failure = m_error;
+        Disconnect();
+        m_error = failure;
+        return false;
+    }
+    return readTransferEnd(transfer);
+}
+
+bool TFTPSession::reportProgress(qint64 bytes) {
+    if (m_onTransferProgress)
+        m_onTransferProgress(bytes);
+    if (m_abortRequested)
+        return fail(TFTPError::Kind::Aborted, kAborted);
+    if (!IsConnected())
+        return fail(TFTPError::Kind::Socket, kNotConnected);
+    return true;
+}
+
+bool TFTPSession::receive(Transfer& transfer) {
+    QTcpSocket* socket = m_activeData->socket();
+    TFTPWait idle(m_limits.DataIdleMs, m_cancelCheck);
+    qint64 total = 0;
+    TFTPError error;
+    for (;;) {
+        if (m_abortRequested)
+            return fail(TFTPError::Kind::Aborted, kAborted);
+        if (socket->bytesAvailable() > 0) {
+            const QByteArray block = socket->read(TFTPDataConnection::kBufferSize);
+            total += block.size();
+            if (!transfer.sink(block, &error))
+                return failWith(error);
+            if (!reportProgress(total))
+                return false;
+            idle.restart();
+            continue;
+        }
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return connectionEnded(*socket) || fail(TFTPError::Kind::Socket, socket->errorString());
+        if (idle.cancelled())
+            return fail(TFTPError::Kind::Cancelled, kCancelled);
+        if (idle.expired())
+            return fail(TFTPError::Kind::Timeout, QStringLiteral("The data connection stalled."));
+        socket->waitForReadyRead(idle.nextSliceMs());
+    }
+}
+
+bool TFTPSession::send(Transfer& transfer) {
+    QTcpSocket* socket = m_activeData->socket();
+    TFTPWait idle(m_limits.DataIdleMs, m_cancelCheck);
+    qint64 total = 0;
+    for (;;) {
+        const QByteArray block = transfer.source->read(TFTPDataConnection::kBufferSize);
+        if (block.isEmpty()) {
+            if (transfer.source->atEnd())
+                break;
+            return fail(TFTPError::Kind::Local, transfer.source->errorString());
+        }
+        if (socket->write(block) != block.size())
+            return fail(TFTPError::Kind::Socket, socket->errorString());
+        while (socket->bytesToWrite() > 0) {
+            if (m_abortRequested)
+                return fail(TFTPError::Kind::Aborted, kAborted);
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return fail(TFTPError::Kind::Socket, socket->errorString());
+            if (idle.cancelled())
+                return fail(TFTPError::Kind::Cancelled, kCancelled);
+            if (idle.expired())
+                return fail(TFTPError::Kind::Timeout, QStringLiteral("The data connection stalled."));
+            if (socket->waitForBytesWritten(idle.nextSliceMs()))
+                idle.restart();
+        }
+        total += block.size();
+        if (!reportProgress(total))
+            return false;
+    }
+    socket->disconnectFromHost();
+    while (socket->state() != QAbstractSocket::UnconnectedState) {
+        if (idle.cancelled())
+            return fail(TFTPError::Kind::Cancelled, kCancelled);
+        if (idle.expired())
+            return fail(TFTPError::Kind::Timeout, QStringLiteral("The data connection stalled."));
+        socket->waitForDisconnected(idle.nextSliceMs());
+    }
+    return true;
+}
+
+bool TFTPSession::readTransferEnd(Transfer& transfer) {
+    const std::optional<TFTPReply> end = readReply({225, 226, 250, 426, 450});
+    if (!end)
+        return false;
+    if (end->Code == 426 || end->Code == 450) {
+        if (!readReply({226, 225}))
+            return false;
+        transfer.endedAborted = true;
+        transfer.abortReply = *end;
+    }
+    return true;
+}

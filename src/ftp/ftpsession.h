@@ -1,0 +1,124 @@
+#pragma once
+
+#include "ftp/ftperror.h"
+#include "ftp/ftplistentry.h"
+#include "ftp/ftpproxy.h"
+#include "ftp/ftpreply.h"
+#include "ftp/ftptimelimits.h"
+#include "ftp/ftpwait.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class TFTPControlConnection;
+class TFTPDataConnection;
+struct TFTPSettings;
+
+// An FTP client session: one control connection, active-mode binary data connections, every
+// call blocking on the thread that owns the session (one thread only). Each operation returns
+// whether it succeeded; on failure error() holds the server's reply text or the socket's.
+class TFTPSession {
+public:
+    using ProgressHandler = std::function<void(qint64 bytesSoFar)>;
+    using LoggedInHandler = std::function<void()>;
+
+    static constexpr qint64 kDefaultListingLimit = qint64(64) * 1024 * 1024;
+
+    TFTPSession();
+    ~TFTPSession();
+    TFTPSession(const TFTPSession&) = delete;
+    TFTPSession& operator=(const TFTPSession&) = delete;
+
+    // Host, port, login and the four proxy values of a stored connection.
+    void applySettings(const TFTPSettings& settings);
+    void setHost(const QString& host) { m_host = host; }
+    void setPort(int port) { m_port = port; }
+    void setUser(const QString& user) { m_user = user; }
+    void setPassword(const QString& password) { m_password = password; }
+    QString host() const { return m_host; }
+    int port() const { return m_port; }
+    const TFTPProxy& proxy() const { return m_proxy; }
+
+    void setTimeLimits(const TFTPTimeLimits& limits) { m_limits = limits; }
+    const TFTPTimeLimits& timeLimits() const { return m_limits; }
+    // Polled during every wait; returning true ends the wait as a failure.
+    void setCancelCheck(TFTPCancelCheck check) { m_cancelCheck = std::move(check); }
+    // A listing larger than this many bytes is refused.
+    void setListingLimit(qint64 bytes) { m_listingLimit = bytes; }
+    // Running byte count of the current transfer, after each block; may call AbortTransfer
+    // and Disconnect.
+    void setOnTransferProgress(ProgressHandler handler) { m_onTransferProgress = std::move(handler); }
+    // Called once per Connect, after the login and before the type command.
+    void setOnLoggedIn(LoggedInHandler handler) { m_onLoggedIn = std::move(handler); }
+
+    bool Connect();
+    void Disconnect();
+    bool IsConnected() const;
+
+    bool EnterFolder(const QString& path);
+    bool LeaveFolder();
+    std::optional<QString> CurrentFolder();
+    std::optional<QStringList> ListFolder(const QString& specifier = QString());
+    const QList<TFTPListEntry>& ListingEntries();
+    // Downloads into a temporary file beside localPath, which replaces localPath only when the
+    // whole file arrived: a failed or aborted fetch leaves no partial file and an old copy intact.
+    bool FetchFile(const QString& remoteName, const QString& localPath, bool mayOverwrite);
+    // Sends localPath whole; an empty remoteName lets the server choose the name (STOU).
+    bool StoreFile(const QString& localPath, const QString& remoteName);
+    bool CreateFolder(const QString& name);
+    bool RemoveFile(const QString& name);
+    void AbortTransfer();
+
+    const TFTPError& error() const { return m_error; }
+    QString errorText() const { return m_error.Text; }
+    const TFTPReply& lastReply() const { return m_lastReply; }
+    const TFTPReply& greeting() const { return m_greeting; }
+    const TFTPReply& loginReply() const { return m_loginReply; }
+    QString systemDescription() const { return m_system; }
+    const QStringList& listingLines() const { return m_listingLines; }
+
+private:
+    enum class Direction { Receive, Send };
+    struct Transfer;
+
+    bool fail(TFTPError::Kind kind, const QString& text);
+    bool failWith(const TFTPError& error);
+    std::optional<TFTPReply> command(const QString& line, std::initializer_list<int> accepted);
+    std::optional<TFTPReply> readReply(std::initializer_list<int> accepted);
+    bool login();
+    bool runTransfer(Transfer& transfer);
+    bool receive(Transfer& transfer);
+    bool send(Transfer& transfer);
+    bool reportProgress(qint64 bytes);
+    bool readTransferEnd(Transfer& transfer);
+
+    QString m_host = QStringLiteral("127.0.0.1");
+    int m_port = 21;
+    QString m_user;
+    QString m_password;
+    TFTPProxy m_proxy;
+    TFTPTimeLimits m_limits;
+    TFTPCancelCheck m_cancelCheck;
+    qint64 m_listingLimit = kDefaultListingLimit;
+    ProgressHandler m_onTransferProgress;
+    LoggedInHandler m_onLoggedIn;
+
+    std::unique_ptr<TFTPControlConnection> m_control;
+    TFTPDataConnection* m_activeData = nullptr;
+    bool m_abortRequested = false;
+
+    TFTPError m_error;
+    TFTPReply m_lastReply;
+    TFTPReply m_greeting;
+    TFTPReply m_loginReply;
+    QString m_system;
+    QStringList m_listingLines;
+    QList<TFTPListEntry> m_entries;
+    bool m_entriesParsed = false;
+};

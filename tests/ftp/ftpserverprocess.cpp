@@ -1,0 +1,95 @@
+#include "ftpserverprocess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <sys/types.h>
+#include <csignal>
+
+FtpServerProcess::~FtpServerProcess() {
+    stop();
+}
+
+quint16 FtpServerProcess::freePort(const QString& address) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(address), 0))
+        return 0;
+    return probe.serverPort();
+}
+
+bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, const QString& password,
+                                      const QString& address) {
+    m_address = address;
+    m_port = freePort(address);
+    return m_port != 0 &&
+           start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), address,
+                  QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-w"), QStringLiteral("-d"),
+                  root, QStringLiteral("-u"), user, QStringLiteral("-P"), password});
+}
+
+bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir) {
+    m_address = QStringLiteral("127.0.0.1");
+    m_port = freePort(m_address);
+    QDir().mkpath(root + QStringLiteral("/pub"));
+    // vsftpd refuses a writable anonymous root; uploads go to a folder owned by its ftp user.
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    QProcess::execute(QStringLiteral("/bin/chown"),
+                      {QStringLiteral("ftp:ftp"), root + QStringLiteral("/pub")});
+    QDir().mkpath(QStringLiteral("/var/run/vsftpd/empty"));
+    const QString config = QStringLiteral(
+                               "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=%1\n"
+                               "background=NO\nanonymous_enable=YES\nno_anon_password=YES\nanon_root=%2\n"
+                               "local_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
+                               "anon_mkdir_write_enable=YES\nanon_other_write_enable=YES\nanon_umask=022\n"
+                               "connect_from_port_20=NO\nseccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
+                               "xferlog_enable=NO\nsecure_chroot_dir=/var/run/vsftpd/empty\n")
+                               .arg(m_port)
+                               .arg(root);
+    const QString configPath = configDir + QStringLiteral("/vsftpd.conf");
+    QFile file(configPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0)
+        return false;
+    file.close();
+    return start(QStringLiteral("/usr/sbin/vsftpd"), {configPath});
+}
+
+bool FtpServerProcess::start(const QString& program, const QStringList& arguments) {
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(program, arguments);
+    if (!m_process.waitForStarted(10000))
+        return false;
+    return waitUntilListening();
+}
+
+bool FtpServerProcess::waitUntilListening() {
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress(m_address), m_port);
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void FtpServerProcess::stop() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(m_process.processId()), SIGKILL);
+    m_process.waitForFinished(5000);
+}
+
+QString FtpServerProcess::log() {
+    return QString::fromLocal8Bit(m_process.readAll());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A real FTP server run for a test: started on a free port of a loopback address, stopped by
+// its process id when the object goes.
+class FtpServerProcess {
+public:
+    ~FtpServerProcess();
+
+    // pyftpdlib serving root with write access for one user.
+    bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
+                        const QString& address = QStringLiteral("127.0.0.1"));
+    // vsftpd serving root to anonymous users; writes go to root/pub, which the server owns.
+    bool startVsftpd(const QString& root, const QString& configDir);
+    void stop();
+
+    quint16 port() const { return m_port; }
+    QString address() const { return m_address; }
+    QString log();
+
+    static quint16 freePort(const QString& address);
+
+private:
+    bool start(const QString& program, const QStringList& arguments);
+    bool waitUntilListening();
+
+    QProcess m_process;
+    QString m_address;
+    quint16 m_port = 0;
+};

@@ -90,6 +90,10 @@ int runLsCommand(const QStringList& args) {
 }
 
 int runLsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << kUsage;
+        return 0;
+    }
     LsOptions options;
     const QString usageError = parseOptions(args, &options);
     if (!usageError.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "batch/convertcommand.h"
+#include "batch/lscommand.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"convert", runConvertCommand, "convert the images of a folder tree into another format"},
+    {"ls", runLsCommand, "list a folder of an FTP server"},
 };
 
 void printUsage(std::FILE* stream) {

@@ -76,7 +76,7 @@ QPixmap splashPicture(qreal ratio) {
     background.setColorAt(1, QColor(0x15, 0x3e, 0x7c));
     p.fillRect(QRect(QPoint(0, 0), size), background);
     p.setPen(QPen(QColor(0xff, 0xc8, 0x70), 2));
-    p.drawLine(QPointF(24, 150), QPointF(375, 150));
+    p.drawLine(QPointF(24, 162), QPointF(375, 162));
     paintPhotoStack(p, QRectF(22, 24, 150, 112));
     QFont title = QGuiApplication::font();
     title.setBold(true);

@@ -43,6 +43,12 @@ void ModalRunner::setNextHandler(Handler handler) {
     testState().handlers.push_back(std::move(handler));
 }
 
+int ModalRunner::discardHandlers() {
+    const int left = int(testState().handlers.size());
+    testState().handlers.clear();
+    return left;
+}
+
 int ModalRunner::runCount() {
     return testState().runs;
 }

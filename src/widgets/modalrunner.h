@@ -14,6 +14,8 @@ public:
 
     static void setTestMode(bool on);
     static void setNextHandler(Handler handler);
+    // Drops the handlers no dialog has taken; returns how many there were.
+    static int discardHandlers();
     // How many dialogs were run in test mode; tests use it to see that one was not.
     static int runCount();
 };

@@ -53,6 +53,7 @@ TfrmPathChoose::TfrmPathChoose(QWidget* parent)
     m_stvDirectory->setHeaderHidden(true);
     m_stvDirectory->setRootIsDecorated(false);
     m_stvDirectory->setIndentation(19);
+    m_stvDirectory->sortByColumn(0, Qt::AscendingOrder);
     m_stvDirectory->setMinimumSize(310, 337);
     m_stvDirectory->viewport()->installEventFilter(this);
     m_stvDirectory->expand(m_model->index(rootFolder));
@@ -111,14 +112,6 @@ QString TfrmPathChoose::folder() const {
     return current.isValid() ? m_model->filePath(current) : QString();
 }
 
-bool TfrmPathChoose::refreshAndSetFolder(const QString& path) {
-    // Without a watcher the model only learns of new folders when asked; setting the root again
-    // makes it read the root's folders anew, and the path's own folders are read on the way down.
-    m_model->setRootPath(QString());
-    m_model->setRootPath(rootFolder);
-    return setFolder(path);
-}
-
 void TfrmPathChoose::keyPressEvent(QKeyEvent* event) {
     if (isEnterKey(event))
         pbtnChooseClick();
@@ -141,7 +134,9 @@ void TfrmPathChoose::pbtnChooseClick() {
 }
 
 void TfrmPathChoose::pbtnNewFolderClick() {
-    TfrmFolderCreator creator(this, [this](const QString& path) { return refreshAndSetFolder(path); });
+    // The model does not watch the disk, but it reads in any folder it is asked for that it does not
+    // know yet, so moving the tree to the new folder also makes it appear below its parent.
+    TfrmFolderCreator creator(this, [this](const QString& path) { return setFolder(path); });
     creator.setPath(TfrmFolderCreator::presetPath(folder()));
     ModalRunner::exec(creator);
 }

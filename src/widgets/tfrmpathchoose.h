@@ -22,8 +22,6 @@ public:
     bool setFolder(const QString& path);
     // The tree's current folder, as the tree gives it.
     QString folder() const;
-    // Re-reads the folders below the root, so that a folder created meanwhile shows, and moves there.
-    bool refreshAndSetFolder(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

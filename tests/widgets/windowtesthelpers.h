@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+QT_BEGIN_NAMESPACE
+// Test failures print texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 // Small helpers for window tests: solid pictures, what a widget shows, pointer and clicks.
 namespace WindowTest {
 

@@ -89,7 +89,7 @@ void paintContent(QPainter& p, const QString& caption, ButtonSymbol symbol, cons
         paintCaption(p, caption, text, 11, true, ink);
     } else {
         const qreal side = rect.height() - 6;
-        const QSizeF textSize = QSizeF(inner.width() - side - 4, inner.height());
+        const QSizeF textSize = QSizeF(inner.width() - side - 10, inner.height());
         const QFont font = fittedFont(caption, textSize, qMin(14, int(rect.height() * 0.55)), false);
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(caption);
         const qreal left = rect.center().x() - (side + 4 + textWidth) / 2;

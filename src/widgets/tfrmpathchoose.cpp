@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -56,7 +57,14 @@ TfrmPathChoose::TfrmPathChoose(QWidget* parent)
     m_stvDirectory->sortByColumn(0, Qt::AscendingOrder);
     m_stvDirectory->setMinimumSize(310, 337);
     m_stvDirectory->viewport()->installEventFilter(this);
+    m_stvDirectory->installEventFilter(this);
     m_stvDirectory->expand(m_model->index(rootFolder));
+    // Folders are read and sorted in the background; until the user takes over, keep the current
+    // folder in view as the rows above it grow.
+    connect(m_model, &QFileSystemModel::layoutChanged, this, &TfrmPathChoose::keepCurrentInView);
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &TfrmPathChoose::keepCurrentInView);
+    connect(m_stvDirectory->verticalScrollBar(), &QScrollBar::sliderPressed, this,
+            [this] { m_keepInView = false; });
     connect(m_stvDirectory, &QTreeView::expanded, this, &TfrmPathChoose::stvDirectoryExpandedOrCollapsed);
     connect(m_stvDirectory, &QTreeView::collapsed, this, &TfrmPathChoose::stvDirectoryExpandedOrCollapsed);
 
@@ -103,7 +111,8 @@ bool TfrmPathChoose::setFolder(const QString& path) {
     if (!index.isValid() || !m_model->isDir(index))
         return false;
     m_stvDirectory->setCurrentIndex(index);
-    m_stvDirectory->scrollTo(index);
+    m_stvDirectory->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    m_keepInView = true;
     return true;
 }
 
@@ -122,7 +131,10 @@ void TfrmPathChoose::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfrmPathChoose::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_stvDirectory->viewport() && event->type() == QEvent::MouseButtonPress)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::Wheel || type == QEvent::KeyPress)
+        m_keepInView = false;
+    if (watched == m_stvDirectory->viewport() && type == QEvent::MouseButtonPress)
         stvDirectoryMouseDown(static_cast<QMouseEvent*>(event));
     return QDialog::eventFilter(watched, event);
 }
@@ -155,4 +167,9 @@ void TfrmPathChoose::stvDirectoryMouseDown(const QMouseEvent* event) {
     const QModelIndex index = m_stvDirectory->indexAt(event->position().toPoint());
     if (m_clickExpand && index.isValid() && index == m_stvDirectory->currentIndex())
         m_stvDirectory->expand(index);
+}
+
+void TfrmPathChoose::keepCurrentInView() {
+    if (m_keepInView)
+        m_stvDirectory->scrollTo(m_stvDirectory->currentIndex(), QAbstractItemView::PositionAtCenter);
 }

@@ -33,10 +33,12 @@ private:
     void stvDirectoryExpandedOrCollapsed();
     void tmrExpandTimer();
     void stvDirectoryMouseDown(const QMouseEvent* event);
+    void keepCurrentInView();
 
     QFileSystemModel* m_model;
     QTreeView* m_stvDirectory;
     QTimer* m_tmrExpand;
     QPointer<QLineEdit> m_target;
     bool m_clickExpand = false;
+    bool m_keepInView = false;
 };

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGridLayout>
 #include <QIcon>
@@ -84,7 +85,11 @@ QWidget* buttonSheet(const Dressing* dressings, int count, int columns) {
 
 void save(QWidget* widget, const QString& folder, const QString& name) {
     widget->show();
-    QApplication::processEvents();
+    // The folder tree reads the disk on a thread of its own; give it a moment to fill in.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 700)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     widget->grab().save(QDir(folder).filePath(name));
 }
 

@@ -22,10 +22,7 @@ bool TPicButton::center() const {
 }
 
 void TPicButton::setCenter(bool on) {
-    PicPlacement placement = m_image->placement();
-    placement.center = on;
-    m_image->setPlacement(placement);
-    refresh();
+    setPlacementFlag(&PicPlacement::center, on);
 }
 
 bool TPicButton::proportional() const {
@@ -33,10 +30,7 @@ bool TPicButton::proportional() const {
 }
 
 void TPicButton::setProportional(bool on) {
-    PicPlacement placement = m_image->placement();
-    placement.proportional = on;
-    m_image->setPlacement(placement);
-    refresh();
+    setPlacementFlag(&PicPlacement::proportional, on);
 }
 
 bool TPicButton::stretch() const {
@@ -44,10 +38,7 @@ bool TPicButton::stretch() const {
 }
 
 void TPicButton::setStretch(bool on) {
-    PicPlacement placement = m_image->placement();
-    placement.stretch = on;
-    m_image->setPlacement(placement);
-    refresh();
+    setPlacementFlag(&PicPlacement::stretch, on);
 }
 
 bool TPicButton::transparent() const {
@@ -60,22 +51,30 @@ void TPicButton::setTransparent(bool on) {
 }
 
 void TPicButton::setPic(const QPixmap& picture) {
-    m_pic = picture;
-    refresh();
+    storePicture(m_pic, picture);
 }
 
 void TPicButton::setHoverPic(const QPixmap& picture) {
-    m_hoverPic = picture;
-    refresh();
+    storePicture(m_hoverPic, picture);
 }
 
 void TPicButton::setKeyDownPic(const QPixmap& picture) {
-    m_keyDownPic = picture;
-    refresh();
+    storePicture(m_keyDownPic, picture);
 }
 
 void TPicButton::setDisabledImage(const QPixmap& picture) {
-    m_disabledImage = picture;
+    storePicture(m_disabledImage, picture);
+}
+
+void TPicButton::setPlacementFlag(bool PicPlacement::*flag, bool on) {
+    PicPlacement placement = m_image->placement();
+    placement.*flag = on;
+    m_image->setPlacement(placement);
+    refresh();
+}
+
+void TPicButton::storePicture(QPixmap& slot, const QPixmap& picture) {
+    slot = picture;
     refresh();
 }
 

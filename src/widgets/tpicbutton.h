@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/picbuttonrules.h"
+#include "widgets/picplacement.h"
 
 #include <QPixmap>
 #include <QString>
@@ -64,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void setPlacementFlag(bool PicPlacement::*flag, bool on);
+    void storePicture(QPixmap& slot, const QPixmap& picture);
     void apply(PicButtonRules::Event event);
     void showPicture(PicButtonRules::Picture picture);
     void onReleased();

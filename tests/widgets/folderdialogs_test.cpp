@@ -142,6 +142,9 @@ TEST_F(FolderDialogsTest, APressExpandsTheSelectedFolderOnlyOnceTheTreeHasSettle
         press(a);
         EXPECT_FALSE(tree->isExpanded(a)) << "a press on a folder that is not selected only selects it";
         EXPECT_EQ(tree->currentIndex(), a);
+
+        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->visualRect(parent).center());
+        EXPECT_EQ(tree->currentIndex(), parent) << "a right press selects";
     });
 }
 

@@ -47,6 +47,22 @@ TfrmPathChoose::TfrmPathChoose(QWidget* parent)
     header->setFixedHeight(28);
     header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    setUpTree();
+
+    m_tmrExpand->setObjectName(QStringLiteral("tmrExpand"));
+    m_tmrExpand->setInterval(250);
+    connect(m_tmrExpand, &QTimer::timeout, this, &TfrmPathChoose::tmrExpandTimer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(m_stvDirectory);
+    layout->addWidget(makeButtonStrip());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmPathChoose::setUpTree() {
     m_stvDirectory->setObjectName(QStringLiteral("stvDirectory"));
     m_stvDirectory->setModel(m_model);
     for (int column = 1; column < m_model->columnCount(); ++column)
@@ -67,11 +83,9 @@ TfrmPathChoose::TfrmPathChoose(QWidget* parent)
             [this] { m_keepInView = false; });
     connect(m_stvDirectory, &QTreeView::expanded, this, &TfrmPathChoose::stvDirectoryExpandedOrCollapsed);
     connect(m_stvDirectory, &QTreeView::collapsed, this, &TfrmPathChoose::stvDirectoryExpandedOrCollapsed);
+}
 
-    m_tmrExpand->setObjectName(QStringLiteral("tmrExpand"));
-    m_tmrExpand->setInterval(250);
-    connect(m_tmrExpand, &QTimer::timeout, this, &TfrmPathChoose::tmrExpandTimer);
-
+QWidget* TfrmPathChoose::makeButtonStrip() {
     auto* bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("pnlButtom"));
     bottom->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -90,14 +104,7 @@ TfrmPathChoose::TfrmPathChoose(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(m_stvDirectory);
-    layout->addWidget(bottom);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return bottom;
 }
 
 void TfrmPathChoose::setTarget(QLineEdit* target) {

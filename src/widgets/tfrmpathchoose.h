@@ -28,6 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpTree();
+    QWidget* makeButtonStrip();
     void pbtnChooseClick();
     void pbtnNewFolderClick();
     void stvDirectoryExpandedOrCollapsed();

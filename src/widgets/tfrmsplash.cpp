@@ -2,7 +2,9 @@
 
 #include "widgets/artwork.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 TfrmSplash::TfrmSplash(QWidget* parent)
@@ -20,6 +22,8 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     m_version->setStyleSheet(QStringLiteral("color: white;"));
     m_version->move(350, 138);
     setFixedSize(m_image->size());
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+        move(desktop->availableGeometry().center() - rect().center());
 
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(2000);

@@ -54,6 +54,8 @@ int runConvertCommand(const QStringList& args) {
     TerminalConvHost host(request.options, request.rows, progress);
     ConvJob::Setup setup;
     setup.logPath = request.logPath;
+    setup.jobs = request.jobs;
+    setup.preshrink = request.preshrink;
     if (!request.quiet) {
         setup.echo = [&progress](const QString& line) {
             progress.clear();

@@ -14,7 +14,8 @@
 const char* const kConvertUsage =
     "usage: vantorix-batch convert [--to FORMAT] [--box WxH [--units px|in|cm]] [--subfolders] "
     "[--all-files]\n"
-    "                              [--out DIR] [--single-tiff] [--log FILE] [--quiet] FOLDER [NAME...]\n"
+    "                              [--out DIR] [--single-tiff] [--log FILE] [--quiet] [--jobs N]\n"
+    "                              [--no-preshrink] FOLDER [NAME...]\n"
     "\n"
     "Converts the images of FOLDER (or only the entries NAME...) into FORMAT:\n"
     "  bmp gif ico jpg pbm pbmraw pgm pgmraw png ppm ppmraw tga tif xpm   (default bmp)\n"
@@ -26,6 +27,9 @@ const char* const kConvertUsage =
     "  --single-tiff   gather every page into one converted.tiff (needs --to tif)\n"
     "  --log FILE      write the work log to FILE instead of progress.log beside the program\n"
     "  --quiet         do not echo the log to standard output\n"
+    "  --jobs N        convert N files at a time in helper processes (default: one per core;\n"
+    "                  1 converts one file after the other in this process)\n"
+    "  --no-preshrink  decode every JPEG at full size, also when it is scaled down\n"
     "Exit status: 0 all converted, 1 some file failed, 2 bad usage, 130 interrupted.\n";
 
 namespace {
@@ -98,7 +102,9 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
     const QCommandLineOption singleTiff(QStringLiteral("single-tiff"));
     const QCommandLineOption log(QStringLiteral("log"), {}, QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"));
-    parser.addOptions({to, box, units, subfolders, allFiles, out, singleTiff, log, quiet});
+    const QCommandLineOption jobs(QStringLiteral("jobs"), {}, QStringLiteral("N"));
+    const QCommandLineOption noPreshrink(QStringLiteral("no-preshrink"));
+    parser.addOptions({to, box, units, subfolders, allFiles, out, singleTiff, log, quiet, jobs, noPreshrink});
     if (!parser.parse(QStringList{QStringLiteral("convert")} + args))
         return UsageError{parser.errorText()};
 
@@ -129,6 +135,14 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
         return *error;
     request.logPath = parser.isSet(log) ? parser.value(log) : programFolder + QStringLiteral("progress.log");
     request.quiet = parser.isSet(quiet);
+    request.preshrink = !parser.isSet(noPreshrink);
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        request.jobs = parser.value(jobs).toInt(&ok);
+        if (!ok || request.jobs < 1 || request.jobs > 64)
+            return UsageError{
+                QStringLiteral("bad --jobs '%1': a number from 1 to 64").arg(parser.value(jobs))};
+    }
     if (auto error = buildRows(positional.mid(1), parser.isSet(allFiles), request))
         return *error;
     return request;

@@ -14,6 +14,8 @@ struct ConvertRequest {
     QList<ItemData> rows;  // the root rows, marked as the names or the listing rules say
     QString logPath;
     bool quiet = false;
+    int jobs = 0;            // helper processes; 0: one per core
+    bool preshrink = true;
 };
 
 // The one-line reason why the command line cannot be run.

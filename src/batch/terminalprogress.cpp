@@ -11,7 +11,8 @@ TerminalProgress::TerminalProgress() : m_enabled(isatty(STDERR_FILENO) == 1) {
 
 void TerminalProgress::show(int filesDone, const QString& text) {
     constexpr qint64 kRedrawMs = 100;
-    if (!m_enabled || (filesDone == m_lastCount && m_sinceDraw.isValid() && m_sinceDraw.elapsed() < kRedrawMs))
+    if (!m_enabled ||
+        (filesDone == m_lastCount && m_sinceDraw.isValid() && m_sinceDraw.elapsed() < kRedrawMs))
         return;
     m_lastCount = filesDone;
     m_sinceDraw.start();

@@ -1,62 +1,54 @@
 #include "jobs/batchwalker.h"
 
-#include "jobs/worklog.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
-BatchWalker::BatchWalker(WalkHost& host, WorkLog& log, WorkerStatus& status, Settings settings)
-    : m_host(host), m_log(log), m_status(status), m_settings(std::move(settings)) {}
+BatchWalker::BatchWalker(WalkSink& sink, Settings settings) : m_sink(sink), m_settings(std::move(settings)) {}
 
-void BatchWalker::showStatus(const QString& text) {
-    m_status.text = text;
-    m_host.showStatus(m_status);
-}
-
-void BatchWalker::walk(const QString& path, const FileStep& fileStep) {
+void BatchWalker::walk(const QString& path) {
     QList<WalkEntry> level;
-    if (!m_host.cancelRequested())
+    if (!m_sink.cancelPoint())
         level = path == m_settings.rootPath ? rootEntries() : listFolder(path);
 
     for (const WalkEntry& record : level) {
-        m_host.showStatus(m_status);
-        if (m_host.cancelRequested())
+        m_sink.showStatus();
+        if (m_sink.cancelPoint())
             break;
         if (!record.take)
             continue;
         if (record.isFile) {
             const QString verb = m_settings.style == PathStyle::Conversion ? QStringLiteral("Converting : ")
                                                                            : QStringLiteral("Printing : ");
-            showStatus(verb + record.fullPath);
-            fileStep(record);
-            ++m_status.files;
+            m_sink.showStatus(verb + record.fullPath);
+            m_sink.handFile(record);
         } else {
-            writeLineOrAbort(m_log, QStringLiteral("Current item is folder, going to the sublevel"));
-            walk(subPath(path, record), fileStep);
+            m_sink.logLine(QStringLiteral("Current item is folder, going to the sublevel"));
+            walk(subPath(path, record));
         }
     }
 }
 
 QList<WalkEntry> BatchWalker::rootEntries() {
     QList<WalkEntry> level;
-    for (const ItemData& row : m_host.loadRootItems())
+    for (const ItemData& row : m_sink.rootItems())
         level << WalkEntry{row.Marked, row.Name, row.FullPath, row.Ext, row.IsFile};
-    writeLineOrAbort(m_log, QStringLiteral("Root items loaded"));
+    m_sink.logLine(QStringLiteral("Root items loaded"));
     return level;
 }
 
 QList<WalkEntry> BatchWalker::listFolder(const QString& path) {
-    writeLineOrAbort(m_log, QStringLiteral("Scanning ") + path);
+    m_sink.logLine(QStringLiteral("Scanning ") + path);
+    m_sink.beforeListing(path);
     QList<WalkEntry> level;
     // Hidden entries (a leading dot) and anything that is neither file nor folder are not listed.
     QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot);
     bool first = true;
     while (it.hasNext()) {
         if (!first) {
-            if (m_host.cancelRequested())
+            if (m_sink.cancelPoint())
                 break;
-            showStatus(QStringLiteral("Scanning : ") + path);
+            m_sink.showStatus(QStringLiteral("Scanning : ") + path);
         }
         first = false;
         it.next();

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "jobs/convparams.h"
-#include "jobs/jobhost.h"
+#include "jobs/walksink.h"
 
 #include <QList>
 
-#include <functional>
-
 class QFileInfo;
-class WorkLog;
 
 // The folder walk both batch jobs share. The root level is the main list's rows, in their order;
 // each folder below is listed from the file system, in its order, and walked depth first. Every file
@@ -25,13 +22,10 @@ public:
         bool includeSubfolders = false;
         PathStyle style = PathStyle::Conversion;
     };
-    using FileStep = std::function<void(const WalkEntry& record)>;
-
-    // status is the worker's published state: the walk sets its text and counts its files.
-    BatchWalker(WalkHost& host, WorkLog& log, WorkerStatus& status, Settings settings);
+    BatchWalker(WalkSink& sink, Settings settings);
 
     // Walks path; started once with the root path. A log write that fails throws WorkLogFailure.
-    void walk(const QString& path, const FileStep& fileStep);
+    void walk(const QString& path);
 
 private:
     QList<WalkEntry> rootEntries();
@@ -39,10 +33,7 @@ private:
     bool takesEntry(const QFileInfo& info) const;
     WalkEntry entryFor(const QFileInfo& info, const QString& path) const;
     QString subPath(const QString& path, const WalkEntry& folder) const;
-    void showStatus(const QString& text);
 
-    WalkHost& m_host;
-    WorkLog& m_log;
-    WorkerStatus& m_status;
+    WalkSink& m_sink;
     Settings m_settings;
 };

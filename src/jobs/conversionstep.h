@@ -2,19 +2,22 @@
 
 #include "jobs/convparams.h"
 #include "jobs/fihandles.h"
+#include "jobs/fileoutcome.h"
+#include "jobs/imageprep.h"
 
 #include <QString>
 
 class WorkLog;
 
 // The per-file work of the conversion job: opens a file (every page of a TIFF), resizes each image
-// into the box or copies it, prepares it for the output format and saves it under the naming rules,
+// into the box or keeps it, prepares it for the output format and saves it under the naming rules,
 // or appends it to the single "converted.tiff". Every step is logged; a log write that fails throws
 // WorkLogFailure. Every image taken from the library is given back before convertFile returns.
 class ConversionStep {
 public:
     // api may be null: the library is not bound, and files are passed over without a word.
-    ConversionStep(const FreeImageApi* api, const ConvParams& params, WorkLog& log);
+    ConversionStep(const FreeImageApi* api, const ConvParams& params, const ImageRecipe& recipe,
+                   WorkLog& log);
     ~ConversionStep();
     ConversionStep(const ConversionStep&) = delete;
     ConversionStep& operator=(const ConversionStep&) = delete;
@@ -22,21 +25,26 @@ public:
     // The single TIFF target, opened before the walk and closed after it.
     void openTarget();
     void closeTarget();
+    bool hasTarget() const { return bool(m_target); }
 
-    // True when the file was opened and every image of it was written.
+    // Converts a file here. True when the file was opened and every image of it was written.
     bool convertFile(const ConvItemData& record);
+    // Writes what a file converted elsewhere gave, with the log lines convertFile would have written.
+    bool commitOutcome(const ConvItemData& record, const FileOutcome& outcome);
 
 private:
     bool convertPages(const ConvItemData& record, FIMULTIBITMAP* multi);
-    bool convertImage(const ConvItemData& record, FIBITMAP* image, int pageIndex);
-    FiBitmap resize(FIBITMAP* image) const;
-    FiBitmap prepare(FIBITMAP* image) const;
+    bool convertImage(const ConvItemData& record, FIBITMAP* image, QSize originalSize, int pageIndex);
+    bool appendToTarget(FIBITMAP* image);
     bool saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex);
-    FiBitmap own(FIBITMAP* bitmap) const { return FiBitmap(bitmap, FiUnload{m_api}); }
+    bool commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex);
+    bool writeOutput(const QString& path, const QByteArray& data);
+    void logOpenedAs(const ConvItemData& record, bool multiPage);
     void log(const QString& line);
 
     const FreeImageApi* m_api;
     const ConvParams& m_params;
+    ImageRecipe m_recipe;
     WorkLog& m_log;
     FiMultiBitmap m_target;
     QString m_targetPath;

@@ -1,12 +1,16 @@
 #include "jobs/convjob.h"
 
+#include "app/programfolder.h"
 #include "jobs/batchwalker.h"
 #include "jobs/conversionstep.h"
 #include "jobs/freeimagelibrary.h"
+#include "jobs/helperpool.h"
 #include "jobs/logtime.h"
+#include "jobs/pooledwalksink.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QThread>
 
 namespace {
 QString now() {
@@ -57,15 +61,41 @@ void ConvJob::runLogged(ConvJobResult& result) {
 
 void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, ConvJobResult& result) {
     m_host.showStatus(m_status);
-    ConversionStep step(api, params, m_log);
+    const ImageRecipe recipe = ImageRecipe::from(params, m_setup.preshrink);
+    ConversionStep step(api, params, recipe, m_log);
     if (params.SingleTiff)
         step.openTarget();
-    BatchWalker walker(
-        m_host, m_log, m_status,
-        {params.RootPath, params.Extensions, params.IncludeSubfolders, BatchWalker::PathStyle::Conversion});
-    walker.walk(params.RootPath, [&](const ConvItemData& record) {
-        if (!step.convertFile(record))
-            ++result.filesFailed;
-    });
+    const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
+                                     BatchWalker::PathStyle::Conversion};
+    if (std::unique_ptr<HelperPool> pool = api ? startHelpers() : nullptr) {
+        PooledWalkSink sink(m_host, m_log, m_status, *pool, params, recipe,
+                            [&](const WalkEntry& record, const FileOutcome& outcome) {
+                                return step.commitOutcome(record, outcome);
+                            });
+        BatchWalker(sink, walk).walk(params.RootPath);
+        sink.finish();
+        result.filesFailed += sink.filesFailed();
+    } else {
+        DirectWalkSink sink(m_host, m_log, m_status, [&](const WalkEntry& record) {
+            if (!step.convertFile(record))
+                ++result.filesFailed;
+        });
+        BatchWalker(sink, walk).walk(params.RootPath);
+    }
     step.closeTarget();
+}
+
+std::unique_ptr<HelperPool> ConvJob::startHelpers() const {
+    const int helpers = m_setup.jobs > 0 ? m_setup.jobs : QThread::idealThreadCount();
+    if (helpers <= 1)
+        return nullptr;
+    HelperPool::Options options;
+    options.program = m_setup.helperProgram.isEmpty() ? programFolder() + QStringLiteral("vantorix-imagework")
+                                                      : m_setup.helperProgram;
+    options.helpers = helpers;
+    if (m_setup.helperTimeLimitMs > 0)
+        options.timeLimitMs = m_setup.helperTimeLimitMs;
+    auto pool = std::make_unique<HelperPool>(options);
+    // Without helpers the files are converted here, one after the other.
+    return pool->start() ? std::move(pool) : nullptr;
 }

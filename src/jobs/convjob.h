@@ -1,11 +1,14 @@
 #pragma once
 
 #include "jobs/freeimageapi.h"
+#include "jobs/helperpool.h"
 #include "jobs/jobhost.h"
 #include "jobs/worklog.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // How one conversion run ended.
 struct ConvJobResult {
@@ -23,6 +26,10 @@ public:
         QString logPath;                // progress.log beside the executable, unless told otherwise
         QStringList libraryCandidates;  // empty: the library beside the executable, then the system's
         WorkLog::Echo echo;             // sees every log line written
+        bool preshrink = true;          // JPEGs scaled down may be decoded at a reduced scale
+        int jobs = 1;                   // helper processes converting ahead; 0: one per core; 1: none
+        QString helperProgram;          // empty: vantorix-imagework beside the executable
+        int helperTimeLimitMs = 0;      // for one file in a helper; 0: the pool's default
     };
 
     ConvJob(ConvJobHost& host, Setup setup);
@@ -31,6 +38,7 @@ public:
 private:
     void runLogged(ConvJobResult& result);
     void convertAll(const ConvParams& params, const FreeImageApi* api, ConvJobResult& result);
+    std::unique_ptr<HelperPool> startHelpers() const;
 
     ConvJobHost& m_host;
     Setup m_setup;

@@ -18,6 +18,12 @@ struct FiCloseMulti {
 };
 using FiMultiBitmap = std::unique_ptr<FIMULTIBITMAP, FiCloseMulti>;
 
+struct FiCloseMemory {
+    const FreeImageApi* api = nullptr;
+    void operator()(FIMEMORY* memory) const { api->CloseMemory(memory); }
+};
+using FiMemory = std::unique_ptr<FIMEMORY, FiCloseMemory>;
+
 // A page locked out of a multi-page image; unlocked unchanged when the owner goes.
 class FiPage {
 public:

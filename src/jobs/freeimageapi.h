@@ -42,4 +42,9 @@ struct FreeImageApi {
     decltype(&::FreeImage_ColorQuantize) ColorQuantize = nullptr;
     decltype(&::FreeImage_Rescale) Rescale = nullptr;
     decltype(&::FreeImage_Composite) Composite = nullptr;
+    decltype(&::FreeImage_OpenMemory) OpenMemory = nullptr;
+    decltype(&::FreeImage_CloseMemory) CloseMemory = nullptr;
+    decltype(&::FreeImage_LoadFromMemory) LoadFromMemory = nullptr;
+    decltype(&::FreeImage_SaveToMemory) SaveToMemory = nullptr;
+    decltype(&::FreeImage_AcquireMemory) AcquireMemory = nullptr;
 };

@@ -27,7 +27,9 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(GetPalette) && VTX_RESOLVE(GetPixelColor) && VTX_RESOLVE(SetPixelColor) &&
            VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(ConvertTo24Bits) && VTX_RESOLVE(ConvertTo32Bits) &&
            VTX_RESOLVE(ConvertToGreyscale) && VTX_RESOLVE(ConvertToType) && VTX_RESOLVE(Threshold) &&
-           VTX_RESOLVE(ColorQuantize) && VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite);
+           VTX_RESOLVE(ColorQuantize) && VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite) &&
+           VTX_RESOLVE(OpenMemory) && VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) &&
+           VTX_RESOLVE(SaveToMemory) && VTX_RESOLVE(AcquireMemory);
 #undef VTX_RESOLVE
 }
 

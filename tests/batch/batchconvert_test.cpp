@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
 #include <csignal>
 
 using ::testing::ElementsAre;
@@ -22,18 +23,17 @@ class BatchConvert : public ConvJobTest {
 protected:
     QString log() const { return m_dir.path() + "/batch.log"; }
 
-    Outcome batch(QStringList args)
-    {
+    Outcome batch(QStringList args) {
         QProcess p;
         p.start(VANTORIX_PROGRAM_DIR "/vantorix-batch", args);
         EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAllStandardOutput()),
                 QString::fromLocal8Bit(p.readAllStandardError())};
     }
     Outcome convert(const QStringList& args) { return batch(QStringList{"convert", "--log", log()} + args); }
 
-    QStringList fileLog() const
-    {
+    QStringList fileLog() const {
         QFile f(log());
         if (!f.open(QIODevice::ReadOnly))
             return {};
@@ -43,14 +43,21 @@ protected:
     }
 };
 
-TEST_F(BatchConvert, RefusesBadUsageWithAOneLineReason)
-{
+TEST_F(BatchConvert, RefusesBadUsageWithAOneLineReason) {
     ASSERT_TRUE(images.write(path("a.png"), 4, 4, 24, FIF_PNG));
     const QStringList bad[] = {
-        {"--to", "webp", root()},          {"--box", "640", root()},       {"--box", "0x480", root()},
-        {"--box", "6x4", "--units", "mm", root()}, {"--units", "cm", root()}, {"--single-tiff", root()},
-        {path("missing")},                 {root(), "nothere.png"},        {},
+        {"--to", "webp", root()},
+        {"--box", "640", root()},
+        {"--box", "0x480", root()},
+        {"--box", "6x4", "--units", "mm", root()},
+        {"--units", "cm", root()},
+        {"--single-tiff", root()},
+        {path("missing")},
+        {root(), "nothere.png"},
+        {},
         {"--frobnicate", root()},
+        {"--jobs", "0", root()},
+        {"--jobs", "x", root()},
     };
     for (const QStringList& args : bad) {
         const Outcome o = convert(args);
@@ -66,14 +73,14 @@ TEST_F(BatchConvert, RefusesBadUsageWithAOneLineReason)
     EXPECT_EQ(batch({"convert", "--help"}).exitCode, 0);
 }
 
-TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog)
-{
+TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog) {
     ASSERT_TRUE(images.write(path("wide.png"), 200, 100, 32, FIF_PNG));
     makeFolder("sub");
     ASSERT_TRUE(images.writeMultiPageTiff(path("sub/pages.tif"), {{100, 100}, {50, 100}}));
     const QString out = m_dir.path() + "/out";
 
-    const Outcome o = convert({"--to", "jpg", "--box", "2x1", "--units", "in", "--subfolders", "--out", out, root()});
+    const Outcome o =
+        convert({"--to", "jpg", "--box", "2x1", "--units", "in", "--subfolders", "--out", out, root()});
 
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_THAT(filesBelow(out), ElementsAre("sub/pages.JPG", "sub/pages_1.JPG", "wide.JPG"));
@@ -85,8 +92,7 @@ TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog)
     EXPECT_EQ(fileLog().last(), "Total images converted : 2");
 }
 
-TEST_F(BatchConvert, NamesMarkOnlyThoseRows)
-{
+TEST_F(BatchConvert, NamesMarkOnlyThoseRows) {
     for (const char* name : {"a.png", "b.png", "c.png"})
         ASSERT_TRUE(images.write(path(QLatin1String(name)), 4, 4, 24, FIF_PNG));
     writeText("notes.txt", "not an image");
@@ -102,8 +108,7 @@ TEST_F(BatchConvert, NamesMarkOnlyThoseRows)
     EXPECT_TRUE(fileLog().contains("Open image : " + path("notes.txt")));
 }
 
-TEST_F(BatchConvert, GathersEveryPageIntoOneTiff)
-{
+TEST_F(BatchConvert, GathersEveryPageIntoOneTiff) {
     ASSERT_TRUE(images.write(path("a.png"), 10, 10, 24, FIF_PNG));
     ASSERT_TRUE(images.writeMultiPageTiff(path("b.tif"), {{20, 20}, {30, 30}}));
     const Outcome o = convert({"--quiet", "--to", "tif", "--single-tiff", root()});
@@ -112,18 +117,21 @@ TEST_F(BatchConvert, GathersEveryPageIntoOneTiff)
     EXPECT_EQ(images.inspectPages(path("Converted/converted.tiff")).size(), 3);
 }
 
-TEST_F(BatchConvert, InterruptFinishesTheFileInProgressAndTheLog)
-{
+TEST_F(BatchConvert, InterruptFinishesTheFileInProgressAndTheLog) {
     const FiBitmap big = images.make(1600, 1200, 24);
     for (int i = 0; i < 40; ++i)
-        ASSERT_TRUE(images.save(FIF_BMP, big.get(), path(QStringLiteral("img%1.bmp").arg(i, 2, 10, QChar(u'0')))));
+        ASSERT_TRUE(
+            images.save(FIF_BMP, big.get(), path(QStringLiteral("img%1.bmp").arg(i, 2, 10, QChar(u'0')))));
 
+    // Ctrl-C in a terminal reaches the whole process group, helpers included.
     QProcess p;
-    p.start(VANTORIX_PROGRAM_DIR "/vantorix-batch", {"convert", "--log", log(), "--to", "png", root()});
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start(VANTORIX_PROGRAM_DIR "/vantorix-batch",
+            {"convert", "--log", log(), "--to", "png", "--jobs", "2", root()});
     ASSERT_TRUE(p.waitForStarted());
     while (!p.canReadLine() || !p.readLine().startsWith("Open image"))
         ASSERT_TRUE(p.waitForReadyRead(60000));
-    ::kill(pid_t(p.processId()), SIGINT);
+    ::kill(-pid_t(p.processId()), SIGINT);
     ASSERT_TRUE(p.waitForFinished(120000));
 
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -135,6 +143,8 @@ TEST_F(BatchConvert, InterruptFinishesTheFileInProgressAndTheLog)
     EXPECT_GE(converted, 1);
     EXPECT_LT(converted, 40);
     EXPECT_EQ(lines.last(), QStringLiteral("Total images converted : %1").arg(converted));
+    // Every file the log opened was finished: no file is logged without its result.
+    EXPECT_EQ(lines.filter("Open image : ").size(), converted);
 }
 
 }  // namespace

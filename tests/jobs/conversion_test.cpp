@@ -264,8 +264,7 @@ TEST_F(Conversion, DamagedAndMislabelledFilesAreOnlyOpened) {
 
 namespace {
 
-TEST_F(Conversion, SingleTiffThatCannotBeWrittenIsReportedAsAFailedSave)
-{
+TEST_F(Conversion, SingleTiffThatCannotBeWrittenIsReportedAsAFailedSave) {
     ASSERT_TRUE(images.write(path("a.png"), 10, 10, 24, FIF_PNG));
     listRoot();
     makeFolder("Converted/converted.tiff");  // a folder that is not empty stands where the file should go

@@ -18,8 +18,7 @@ const QMap<QString, QString> kShipped{
     {".DDS", "directdraw_128.dds"},
 };
 
-TEST(ImageExtensionList, EveryListedExtensionLoadsASampleOfItsType)
-{
+TEST(ImageExtensionList, EveryListedExtensionLoadsASampleOfItsType) {
     TestImages images;
     const ImageExtensions list = ImageExtensions::load(VANTORIX_PROGRAM_DIR "/img_ext.lst");
     ASSERT_GE(list.entries().size(), 14);
@@ -36,8 +35,9 @@ TEST(ImageExtensionList, EveryListedExtensionLoadsASampleOfItsType)
             const QByteArray name = QFile::encodeName(sample);
             const FREE_IMAGE_FORMAT format = images.api().GetFIFFromFilename(name.constData());
             ASSERT_NE(format, FIF_UNKNOWN);
-            FiBitmap source = format == FIF_WBMP || format == FIF_XPM ? images.make(32, 32, format == FIF_WBMP ? 1 : 24)
-                                                                      : images.own(images.api().Clone(picture.get()));
+            FiBitmap source = format == FIF_WBMP || format == FIF_XPM
+                                  ? images.make(32, 32, format == FIF_WBMP ? 1 : 24)
+                                  : images.own(images.api().Clone(picture.get()));
             FiBitmap eight = images.own(images.api().ColorQuantize(picture.get(), FIQ_WUQUANT));
             ASSERT_TRUE(images.save(format, format == FIF_GIF ? eight.get() : source.get(), sample));
         }
@@ -45,8 +45,7 @@ TEST(ImageExtensionList, EveryListedExtensionLoadsASampleOfItsType)
     }
 }
 
-TEST(ImageExtensionList, LinesAreSplitAtAnyLineEndAndComparedWithoutCase)
-{
+TEST(ImageExtensionList, LinesAreSplitAtAnyLineEndAndComparedWithoutCase) {
     EXPECT_EQ(ImageExtensions::splitLines(".a\r\n.b\r.c\n.d"), (QStringList{".a", ".b", ".c", ".d"}));
     EXPECT_EQ(ImageExtensions::splitLines(".a\n\n"), (QStringList{".a", ""}));
     EXPECT_TRUE(ImageExtensions::splitLines("").isEmpty());

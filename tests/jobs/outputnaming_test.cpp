@@ -1,5 +1,5 @@
-#include "jobs/convparams.h"
 #include "jobs/outputnaming.h"
+#include "jobs/convparams.h"
 #include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +14,18 @@ struct FolderCase {
     const char* expected;
 };
 
-TEST(OutputNaming, FolderMirrorsTheSourceTreeBelowTheRoot)
-{
+TEST(OutputNaming, FolderMirrorsTheSourceTreeBelowTheRoot) {
     const FolderCase cases[] = {
         {"/a", false, "", "/a/", "/a/Converted/"},
         {"/a", false, "", "/a/Sub/Deep/", "/a/Converted/Sub/Deep/"},
-        {"/a", false, "", "/a", "/a/Converted/"},                 // the single TIFF's folder
-        {"/a", false, "", "/a/b/a/", "/a/Converted/b/a/"},        // a folder repeating the root's path
+        {"/a", false, "", "/a", "/a/Converted/"},           // the single TIFF's folder
+        {"/a", false, "", "/a/b/a/", "/a/Converted/b/a/"},  // a folder repeating the root's path
         {"/a", false, "", "/a/Converted/", "/a/Converted/Converted/"},
-        {"/", false, "", "//", "/Converted/"},                    // the root "/" joins with a doubled separator
+        {"/", false, "", "//", "/Converted/"},  // the root "/" joins with a doubled separator
         {"/", false, "", "//x/", "/Converted/x/"},
         {"/a", true, "/out", "/a/Sub/", "/out/Sub/"},
         {"/a", true, "/out/", "/a/", "/out//"},
-        {"/a", true, "/", "/a/", "//"},                           // one pass leaves two of three
+        {"/a", true, "/", "/a/", "//"},  // one pass leaves two of three
         {"/a", true, "/out", "/a", "/out/"},
     };
     for (const FolderCase& c : cases) {
@@ -39,8 +38,7 @@ TEST(OutputNaming, FolderMirrorsTheSourceTreeBelowTheRoot)
     }
 }
 
-TEST(OutputNaming, FileNameIsTheNameUpToItsFirstDotWithPageSuffix)
-{
+TEST(OutputNaming, FileNameIsTheNameUpToItsFirstDotWithPageSuffix) {
     EXPECT_EQ(outputFileName("holiday.2024.jpg", 0, "BMP"), "holiday.BMP");
     EXPECT_EQ(outputFileName("scan.tif", 1, "PNG"), "scan_1.PNG");
     EXPECT_EQ(outputFileName("scan.tif", 2, "PNG"), "scan_2.PNG");
@@ -49,8 +47,7 @@ TEST(OutputNaming, FileNameIsTheNameUpToItsFirstDotWithPageSuffix)
     EXPECT_EQ(outputFileName("a.jpg", 0, ""), "a.");
 }
 
-TEST(OutputNaming, FolderPartKeepsItsSeparator)
-{
+TEST(OutputNaming, FolderPartKeepsItsSeparator) {
     EXPECT_EQ(folderPart("/a/b/c.jpg"), "/a/b/");
     EXPECT_EQ(folderPart("//c.jpg"), "//");
 }

@@ -54,6 +54,16 @@ ConvJobResult ConvJobTest::run(QStringList libraryCandidates) {
     return ConvJob(host, setup).run();
 }
 
+ConvJobResult ConvJobTest::runWithJobs(int jobs, int helperTimeLimitMs, bool preshrink) {
+    ConvJob::Setup setup;
+    setup.logPath = logPath();
+    setup.jobs = jobs;
+    setup.helperProgram = VANTORIX_PROGRAM_DIR "/vantorix-imagework";
+    setup.helperTimeLimitMs = helperTimeLimitMs;
+    setup.preshrink = preshrink;
+    return ConvJob(host, setup).run();
+}
+
 QStringList ConvJobTest::logLines() const {
     QFile f(logPath());
     if (!f.open(QIODevice::ReadOnly))

@@ -44,6 +44,8 @@ protected:
     static ItemData row(const QString& folder, const QString& name, bool isFile, bool marked);
 
     ConvJobResult run(QStringList libraryCandidates = {});
+    // Runs with helper processes converting ahead (jobs > 1) or in this process (jobs 1).
+    ConvJobResult runWithJobs(int jobs, int helperTimeLimitMs = 0, bool preshrink = true);
     // The log's lines; the start and stop lines cut after "at".
     QStringList logLines() const;
     QStringList outputsUnder(const QString& folder) const;

@@ -1,0 +1,60 @@
+#include "jobs/fileconversion.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray asTiff(const FreeImageApi& api, FIBITMAP* image) {
+    FiMemory memory(api.OpenMemory(nullptr, 0), FiCloseMemory{&api});
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!memory || !api.SaveToMemory(FIF_TIFF, image, memory.get(), 0) ||
+        !api.AcquireMemory(memory.get(), &data, &size))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize,
+                        const WorkRequest& request, const QString& scratchFile) {
+    PageOutcome page;
+    page.locked = true;
+    const FiImage resized = resizeImage(api, image, originalSize, request.recipe);
+    if (resized)
+        page.data = request.forSingleTiff
+                        ? asTiff(api, resized.get())
+                        : encodeImage(api, resized.get(), request.recipe.formatIndex, scratchFile);
+    return page;
+}
+
+}  // namespace
+
+FileOutcome convertAhead(const FreeImageApi& api, const WorkRequest& request, const QString& scratchFile) {
+    FileOutcome outcome;
+    const QByteArray path = QFile::encodeName(request.path);
+    const FREE_IMAGE_FORMAT format = detectFormat(api, path);
+    if (format == FIF_TIFF) {
+        FiMultiBitmap multi(api.OpenMultiBitmap(FIF_TIFF, path.constData(), FALSE, TRUE, TRUE, 0),
+                            FiCloseMulti{&api});
+        if (!multi)
+            return outcome;
+        outcome.kind = FileOutcome::Kind::MultiPage;
+        const int count = api.GetPageCount(multi.get());
+        for (int i = 0; i < count; ++i) {
+            FiPage page(api, multi.get(), i);
+            const QSize size =
+                page ? QSize(int(api.GetWidth(page.get())), int(api.GetHeight(page.get()))) : QSize();
+            outcome.pages << (page ? convertPage(api, page.get(), size, request, scratchFile)
+                                   : PageOutcome{});
+        }
+        return outcome;
+    }
+    if (format == FIF_UNKNOWN)
+        return outcome;
+    QSize originalSize;
+    FiBitmap image = loadSingle(api, format, path, request.recipe, &originalSize);
+    if (!image)
+        return outcome;
+    outcome.kind = FileOutcome::Kind::Single;
+    outcome.pages << convertPage(api, image.get(), originalSize, request, scratchFile);
+    return outcome;
+}

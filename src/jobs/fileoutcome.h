@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// What became of one page of a file converted away from the job's thread.
+struct PageOutcome {
+    bool locked = false;  // the page could be taken (always so for a single image)
+    QByteArray data;      // the output encoded in its format, or the page for the single TIFF (as a TIFF);
+                          // empty when no image could be made or the writer refused it
+};
+
+// What became of one file converted away from the job's thread.
+struct FileOutcome {
+    enum class Kind {
+        Unopened,   // not an image the library could open
+        Single,     // one image
+        MultiPage,  // a TIFF, page by page
+        Lost,       // the work ended abnormally (a crash, the time limit, the memory cap)
+    };
+    Kind kind = Kind::Unopened;
+    QList<PageOutcome> pages;
+};

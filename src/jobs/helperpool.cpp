@@ -1,0 +1,134 @@
+#include "jobs/helperpool.h"
+
+#include <QProcess>
+
+struct HelperPool::Helper {
+    std::unique_ptr<QProcess> process;
+    std::optional<quint64> busyWith;
+    QElapsedTimer since;
+    QByteArray buffer;
+    std::optional<FileOutcome> outcome;
+};
+
+namespace {
+constexpr int kStartTimeoutMs = 10000;
+constexpr int kPollMs = 50;
+
+void stop(QProcess& process) {
+    process.kill();
+    process.waitForFinished(kStartTimeoutMs);
+}
+}  // namespace
+
+HelperPool::HelperPool(Options options) : m_options(std::move(options)) {}
+
+HelperPool::~HelperPool() {
+    for (auto& helper : m_helpers) {
+        if (helper->process) {
+            helper->process->closeWriteChannel();
+            if (!helper->process->waitForFinished(helper->busyWith ? 0 : 1000))
+                stop(*helper->process);
+        }
+    }
+}
+
+bool HelperPool::launch(Helper& helper) {
+    helper.process = std::make_unique<QProcess>();
+    helper.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.process->start(m_options.program,
+                          {QStringLiteral("--memory-cap"), QString::number(m_options.memoryCap)});
+    helper.busyWith.reset();
+    helper.buffer.clear();
+    helper.outcome.reset();
+    if (helper.process->waitForStarted(kStartTimeoutMs))
+        return true;
+    helper.process.reset();
+    return false;
+}
+
+bool HelperPool::start() {
+    for (int i = 0; i < std::max(1, m_options.helpers); ++i) {
+        auto helper = std::make_unique<Helper>();
+        if (launch(*helper))
+            m_helpers.push_back(std::move(helper));
+    }
+    return !m_helpers.empty();
+}
+
+void HelperPool::replace(Helper& helper) {
+    if (helper.process)
+        stop(*helper.process);
+    launch(helper);
+}
+
+bool HelperPool::hasIdle() const {
+    return std::any_of(m_helpers.cbegin(), m_helpers.cend(),
+                       [](const auto& h) { return h->process && !h->busyWith; });
+}
+
+void HelperPool::dispatch(const WorkRequest& request) {
+    for (auto& helper : m_helpers) {
+        if (!helper->process || helper->busyWith)
+            continue;
+        helper->busyWith = request.id;
+        helper->since.start();
+        helper->process->write(frame(encodeRequest(request)));
+        return;
+    }
+}
+
+HelperPool::Helper* HelperPool::holding(quint64 id) {
+    for (auto& helper : m_helpers) {
+        if (helper->busyWith == id)
+            return helper.get();
+    }
+    return nullptr;
+}
+
+// Reads what the helper has written; true once its outcome is complete.
+bool HelperPool::pump(Helper& helper, int waitMs) {
+    if (helper.outcome)
+        return true;
+    if (helper.process->bytesToWrite() > 0)
+        helper.process->waitForBytesWritten(0);
+    if (helper.process->bytesAvailable() == 0 && helper.process->state() == QProcess::Running)
+        helper.process->waitForReadyRead(waitMs);
+    helper.buffer += helper.process->readAllStandardOutput();
+    if (auto payload = takeFrame(helper.buffer)) {
+        auto decoded = decodeOutcome(*payload);
+        helper.outcome = decoded && decoded->first == helper.busyWith
+                             ? decoded->second
+                             : FileOutcome{FileOutcome::Kind::Lost, {}};
+        return true;
+    }
+    return false;
+}
+
+bool HelperPool::isReady(quint64 id) {
+    Helper* helper = holding(id);
+    return !helper || pump(*helper, 0);
+}
+
+FileOutcome HelperPool::take(quint64 id) {
+    Helper* helper = holding(id);
+    if (!helper)
+        return {FileOutcome::Kind::Lost, {}};
+    while (!pump(*helper, kPollMs)) {
+        const bool gone = helper->process->state() != QProcess::Running;
+        if (gone || helper->since.elapsed() > m_options.timeLimitMs) {
+            replace(*helper);
+            return {FileOutcome::Kind::Lost, {}};
+        }
+    }
+    FileOutcome outcome = std::move(*helper->outcome);
+    helper->outcome.reset();
+    helper->busyWith.reset();
+    return outcome;
+}
+
+void HelperPool::discardAll() {
+    for (auto& helper : m_helpers) {
+        if (helper->busyWith)
+            replace(*helper);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "jobs/fileoutcome.h"
+#include "jobs/workprotocol.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QProcess;
+
+// A set of helper processes that convert files for a job, one file at a time each. The job thread
+// drives them with blocking calls; a helper that dies, overruns its time limit or its memory cap is
+// replaced and the file it held is reported Lost.
+class HelperPool {
+public:
+    struct Options {
+        QString program;  // the helper executable
+        int helpers = 2;
+        int timeLimitMs = 10 * 60 * 1000;    // for one file
+        qint64 memoryCap = qint64(6) << 30;  // address space of one helper
+    };
+
+    explicit HelperPool(Options options);
+    ~HelperPool();
+    HelperPool(const HelperPool&) = delete;
+    HelperPool& operator=(const HelperPool&) = delete;
+
+    // Starts the helpers; false when none can be started.
+    bool start();
+
+    bool hasIdle() const;
+    // Hands the file to an idle helper.
+    void dispatch(const WorkRequest& request);
+    // True when the outcome of that file can be taken without waiting.
+    bool isReady(quint64 id);
+    // The outcome of a dispatched file, waiting for it as long as its time limit allows.
+    FileOutcome take(quint64 id);
+    // Ends all work in progress: busy helpers are stopped and replaced.
+    void discardAll();
+
+private:
+    struct Helper;
+    Helper* holding(quint64 id);
+    bool launch(Helper& helper);
+    void replace(Helper& helper);
+    bool pump(Helper& helper, int waitMs);
+
+    Options m_options;
+    std::vector<std::unique_ptr<Helper>> m_helpers;
+};

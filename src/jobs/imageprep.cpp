@@ -1,0 +1,170 @@
+#include "jobs/imageprep.h"
+
+#include "app/units.h"
+#include "jobs/convparams.h"
+#include "jobs/outputformats.h"
+
+#include <QFile>
+
+#include <climits>
+#include <utility>
+
+namespace {
+
+constexpr int kFileTypeProbeSize = 16;
+constexpr int kIconSize = 32;
+constexpr BYTE kMidGrey = 128;
+
+// The bitmap writer stores each pixel's palette index as it is, while a bitmap file reads a set bit as
+// black. The threshold gives black index 0, so the bits and the palette are swapped: the picture stays
+// the same and black pixels are written as set bits.
+void makeSetBitsBlack(const FreeImageApi& api, FIBITMAP* bitmap) {
+    const unsigned pitch = api.GetPitch(bitmap);
+    const unsigned height = api.GetHeight(bitmap);
+    for (unsigned y = 0; y < height; ++y) {
+        BYTE* line = api.GetScanLine(bitmap, int(y));
+        for (unsigned i = 0; i < pitch; ++i)
+            line[i] = BYTE(~line[i]);
+    }
+    RGBQUAD* palette = api.GetPalette(bitmap);
+    std::swap(palette[0], palette[1]);
+}
+
+bool isPlain24Bit(const FreeImageApi& api, FIBITMAP* image) {
+    return api.GetImageType(image) == FIT_BITMAP && api.GetBPP(image) == 24;
+}
+
+qint64 ceilDiv(qint64 value, qint64 divisor) {
+    return (value + divisor - 1) / divisor;
+}
+
+// The libjpeg scale denominator (8, 4, 2 or 1) whose decoded size still covers the boxed size.
+int jpegScaleFor(QSize original, QSize boxed) {
+    for (int d : {8, 4, 2}) {
+        if (ceilDiv(original.width(), d) >= boxed.width() && ceilDiv(original.height(), d) >= boxed.height())
+            return d;
+    }
+    return 1;
+}
+
+}  // namespace
+
+ImageRecipe ImageRecipe::from(const ConvParams& params, bool preshrink) {
+    return {params.KeepSize, params.TargetWidth, params.TargetHeight, params.FormatIndex, preshrink};
+}
+
+FiImage FiImage::borrow(FIBITMAP* image) {
+    FiImage borrowed;
+    borrowed.m_image = image;
+    return borrowed;
+}
+
+FREE_IMAGE_FORMAT detectFormat(const FreeImageApi& api, const QByteArray& path) {
+    const FREE_IMAGE_FORMAT byContent = api.GetFileType(path.constData(), kFileTypeProbeSize);
+    return byContent != FIF_UNKNOWN ? byContent : api.GetFIFFromFilename(path.constData());
+}
+
+QSize boxedSize(double width, double height, int boxWidth, int boxHeight) {
+    if (width <= 0 || height <= 0)
+        return {};
+    const double sx = boxWidth / width;
+    const double sy = boxHeight / height;
+    const double s = sy < sx ? sy : sx;
+    const qint64 w = roundHalfEven(width * s);
+    const qint64 h = roundHalfEven(height * s);
+    if (w <= 0 || h <= 0 || w > INT_MAX || h > INT_MAX)
+        return {};
+    return QSize(int(w), int(h));
+}
+
+FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
+                    const ImageRecipe& recipe, QSize* originalSize) {
+    const auto own = [&](FIBITMAP* b) { return FiBitmap(b, FiUnload{&api}); };
+    int flags = 0;
+    if (format == FIF_JPEG && recipe.preshrink && !recipe.keepSize) {
+        FiBitmap header = own(api.Load(FIF_JPEG, path.constData(), FIF_LOAD_NOPIXELS));
+        if (header) {
+            const QSize original(int(api.GetWidth(header.get())), int(api.GetHeight(header.get())));
+            const QSize boxed =
+                boxedSize(original.width(), original.height(), recipe.targetWidth, recipe.targetHeight);
+            const int d = boxed.isValid() ? jpegScaleFor(original, boxed) : 1;
+            // The loader picks the largest reduction whose longer side is still at least the size asked for.
+            if (d > 1)
+                flags = int(std::max(ceilDiv(original.width(), d), ceilDiv(original.height(), d))) << 16;
+            *originalSize = original;
+        }
+    }
+    FiBitmap image = own(api.Load(format, path.constData(), flags));
+    if (image && flags != 0) {
+        const QSize boxed =
+            boxedSize(originalSize->width(), originalSize->height(), recipe.targetWidth, recipe.targetHeight);
+        // A decoder that reduced more than asked is not trusted: the image is decoded whole instead.
+        if (int(api.GetWidth(image.get())) < boxed.width() ||
+            int(api.GetHeight(image.get())) < boxed.height()) {
+            flags = 0;
+            image = own(api.Load(format, path.constData(), 0));
+        }
+    }
+    if (image && flags == 0)
+        *originalSize = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
+    return image;
+}
+
+FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize, const ImageRecipe& recipe) {
+    if (recipe.keepSize)
+        return FiImage::borrow(image);
+    const QSize size =
+        boxedSize(originalSize.width(), originalSize.height(), recipe.targetWidth, recipe.targetHeight);
+    if (!size.isValid())
+        return {};
+    FiBitmap rgb(isPlain24Bit(api, image) ? nullptr : api.ConvertTo24Bits(image), FiUnload{&api});
+    FIBITMAP* source = rgb ? rgb.get() : (isPlain24Bit(api, image) ? image : nullptr);
+    if (!source)
+        return {};
+    return FiImage(
+        FiBitmap(api.Rescale(source, size.width(), size.height(), FILTER_BICUBIC), FiUnload{&api}));
+}
+
+FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) {
+    const auto own = [&](FIBITMAP* b) { return FiBitmap(b, FiUnload{&api}); };
+    const OutputFormatRow* row = outputFormatAt(formatIndex);
+    const Preparation preparation = row ? row->preparation : Preparation::ExactCopy;
+    if (preparation == Preparation::ExactCopy)
+        return FiImage::borrow(image);
+    FiBitmap rgb = own(api.ConvertTo24Bits(image));
+    if (!rgb)
+        return {};
+    switch (preparation) {
+        case Preparation::Quantize:
+            return FiImage(own(api.ColorQuantize(rgb.get(), FIQ_WUQUANT)));
+        case Preparation::Icon: {
+            FiBitmap icon = own(api.Rescale(rgb.get(), kIconSize, kIconSize, FILTER_BICUBIC));
+            return icon ? FiImage(own(api.ColorQuantize(icon.get(), FIQ_WUQUANT))) : FiImage();
+        }
+        case Preparation::Bitmap1: {
+            FiBitmap bitmap = own(api.Threshold(rgb.get(), kMidGrey));
+            if (bitmap)
+                makeSetBitsBlack(api, bitmap.get());
+            return FiImage(std::move(bitmap));
+        }
+        case Preparation::Grey8:
+            return FiImage(own(api.ConvertToGreyscale(rgb.get())));
+        default:
+            return FiImage(std::move(rgb));
+    }
+}
+
+QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex,
+                       const QString& scratchFile) {
+    const OutputFormatRow* row = outputFormatAt(formatIndex);
+    const FiImage prepared = prepareImage(api, image, formatIndex);
+    QFile file(scratchFile);
+    QByteArray bytes;
+    if (prepared &&
+        api.Save(FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP), prepared.get(),
+                 QFile::encodeName(scratchFile).constData(), row ? row->saveFlags : 0) &&
+        file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    file.remove();
+    return bytes;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "jobs/fihandles.h"
+
+#include <QByteArray>
+#include <QSize>
+
+struct ConvParams;
+
+// What the conversion does to each image, apart from where the result goes.
+struct ImageRecipe {
+    bool keepSize = true;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    int formatIndex = -1;   // row of the output format table
+    bool preshrink = true;  // decode JPEGs at a reduced scale when they are scaled down anyway
+
+    static ImageRecipe from(const ConvParams& params, bool preshrink);
+};
+
+// An image that is either borrowed from its owner or owned here.
+class FiImage {
+public:
+    FiImage() = default;
+    explicit FiImage(FiBitmap owned) : m_owned(std::move(owned)), m_image(m_owned.get()) {}
+    static FiImage borrow(FIBITMAP* image);
+
+    FIBITMAP* get() const { return m_image; }
+    explicit operator bool() const { return m_image != nullptr; }
+
+private:
+    FiBitmap m_owned;
+    FIBITMAP* m_image = nullptr;
+};
+
+// The format of a file by its content, else by its name.
+FREE_IMAGE_FORMAT detectFormat(const FreeImageApi& api, const QByteArray& path);
+
+// The size an image takes in the box: proportions kept, one side filling the box, halves rounded to
+// even. Empty when a side rounds to no pixels or past what the library can address.
+QSize boxedSize(double width, double height, int boxWidth, int boxHeight);
+
+// Loads a single image (any format but TIFF). A JPEG that will be scaled into a box is decoded at the
+// smallest libjpeg scale that still leaves it at least as large as its boxed size; originalSize gets
+// the image's own size either way.
+FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
+                    const ImageRecipe& recipe, QSize* originalSize);
+
+// The image at its own size (the source itself), or scaled into the box from its original size
+// (24 bits per pixel, bicubic). Null when no image can be made.
+FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize, const ImageRecipe& recipe);
+
+// The image as the output format's writer takes it: the image itself, or a prepared copy.
+FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex);
+
+// The prepared image encoded in the row's format, written through scratchFile (the writers' file output
+// is what a save beside the target gives, byte for byte); empty when the writer refuses it.
+QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex, const QString& scratchFile);

@@ -1,0 +1,210 @@
+// Converting with helper processes: the same log, counters and files as one file after the other, and
+// a helper that crashes, hangs or runs out of memory costs one file only.
+#include "support/convjobfixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+using ::testing::ElementsAreArray;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Processes of ours that are still running (zombies and the dead excluded).
+int runningChildren() {
+    int count = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == getpid() && fields[0] != "Z")
+            ++count;
+    }
+    return count;
+}
+
+class HelperPool : public ConvJobTest {
+protected:
+    void makeMixedTree() {
+        host.options.includeSubfolders = true;
+        ASSERT_TRUE(images.write(path("alpha.png"), 61, 37, 32, FIF_PNG));
+        ASSERT_TRUE(images.write(path("grey.bmp"), 40, 30, 8, FIF_BMP));
+        ASSERT_TRUE(images.write(path("photo.jpg"), 300, 200, 24, FIF_JPEG));
+        ASSERT_TRUE(images.writeMultiPageTiff(path("pages.tif"), {{30, 20}, {41, 20}, {52, 33}}));
+        ASSERT_TRUE(images.write(path("pages_1.png"), 12, 12, 24, FIF_PNG));  // collides with the second page
+        writeText("broken.png", "\x89PNG\r\n\x1a\n this is cut short");
+        makeFolder("sub/deeper");
+        ASSERT_TRUE(images.write(path("sub/one.bmp"), 16, 16, 1, FIF_BMP));
+        ASSERT_TRUE(images.write(path("sub/deeper/two.png"), 33, 21, 24, FIF_PNG));
+        ASSERT_TRUE(images.writeMultiPageTiff(path("sub/deeper/scan.tif"), {{20, 20}, {21, 21}}));
+        listRoot();
+    }
+
+    struct Run {
+        ConvJobResult result;
+        QStringList log;
+        QMap<QString, QByteArray> files;
+    };
+    Run convertWith(int jobs) {
+        QDir(path("Converted")).removeRecursively();
+        Run run;
+        run.result = runWithJobs(jobs);
+        run.log = logLines();
+        for (const QString& file : filesBelow(path("Converted")))
+            run.files.insert(file, contents(path("Converted/" + file)));
+        return run;
+    }
+    static void expectSame(const Run& one, const Run& many) {
+        EXPECT_THAT(many.log, ElementsAreArray(one.log));
+        EXPECT_EQ(many.result.filesProcessed, one.result.filesProcessed);
+        EXPECT_EQ(many.result.filesFailed, one.result.filesFailed);
+        EXPECT_EQ(many.files.keys(), one.files.keys());
+        for (const QString& file : one.files.keys())
+            EXPECT_TRUE(many.files.value(file) == one.files.value(file)) << file.toStdString();
+    }
+};
+
+TEST_F(HelperPool, GivesWhatOneFileAfterTheOtherGives) {
+    makeMixedTree();
+    for (int format : {8, 0, 3, 4, 12}) {  // PNG, BMP, JPG, PBM, TIF
+        SCOPED_TRACE(format);
+        host.options.formatIndex = format;
+        const Run one = convertWith(1);
+        const Run many = convertWith(4);
+        EXPECT_GT(one.files.size(), 8);
+        expectSame(one, many);
+    }
+}
+
+TEST_F(HelperPool, GathersTheSamePagesIntoTheSingleTiff) {
+    makeMixedTree();
+    host.options.formatIndex = 12;
+    host.options.singleTiff = true;
+    const Run one = convertWith(1);
+    const Run many = convertWith(3);
+    expectSame(one, many);
+    EXPECT_EQ(images.inspectPages(path("Converted/converted.tiff")).size(), 11);
+}
+
+TEST_F(HelperPool, ScaledJpegsKeepTheirSizesWhenDecodedSmaller) {
+    ASSERT_TRUE(images.write(path("big.jpg"), 2000, 1500, 24, FIF_JPEG));
+    ASSERT_TRUE(images.write(path("odd.jpg"), 1999, 333, 24, FIF_JPEG));
+    ASSERT_TRUE(images.write(path("small.jpg"), 100, 80, 24, FIF_JPEG));
+    listRoot();
+    host.options.keepSize = false;
+    host.options.widthText = "240";
+    host.options.heightText = "180";
+    host.options.formatIndex = 8;
+    runWithJobs(1, 0, false);
+    QMap<QString, QSize> exact;
+    for (const QString& file : filesBelow(path("Converted"))) {
+        const auto info = images.inspect(path("Converted/" + file));
+        exact.insert(file, QSize(info.width, info.height));
+    }
+    for (int jobs : {1, 2}) {
+        QDir(path("Converted")).removeRecursively();
+        runWithJobs(jobs);
+        for (const QString& file : exact.keys()) {
+            const auto info = images.inspect(path("Converted/" + file));
+            EXPECT_EQ(QSize(info.width, info.height), exact.value(file)) << file.toStdString();
+            EXPECT_EQ(info.bpp, 24);
+        }
+    }
+    EXPECT_EQ(exact.value("big.PNG"), QSize(240, 180));
+    EXPECT_EQ(exact.value("odd.PNG"), QSize(240, 40));
+}
+
+class HelperFaults : public HelperPool, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override { qunsetenv("VANTORIX_IMAGEWORK_FAULT"); }
+};
+
+TEST_P(HelperFaults, CostOneFileOnly) {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+        ASSERT_TRUE(images.write(path(QLatin1String(name)), 20, 20, 24, FIF_PNG));
+    listRoot();
+    host.options.formatIndex = 8;
+    qputenv("VANTORIX_IMAGEWORK_FAULT", QByteArray(GetParam()) + ":c.png");
+
+    const ConvJobResult result = runWithJobs(2, 3000);
+
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.filesProcessed, 5);
+    EXPECT_EQ(result.filesFailed, 1);
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"a.PNG", "b.PNG", "d.PNG", "e.PNG"}));
+    const QStringList lines = logLines();
+    const qsizetype at = lines.indexOf("Open image : " + path("c.png"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.at(at + 1), "Open image : " + path("d.png"));
+    EXPECT_EQ(lines.last(), "Total images converted : 5");
+    EXPECT_EQ(runningChildren(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CrashHangAndMemory, HelperFaults, ::testing::Values("crash", "hang", "memory"));
+
+TEST_F(HelperPool, CancelLeavesNothingOfTheFilesStartedAhead) {
+    const FiBitmap picture = images.make(400, 300, 24);
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(
+            images.save(FIF_BMP, picture.get(), path(QStringLiteral("f%1.bmp").arg(i, 2, 10, QChar(u'0')))));
+    listRoot();
+    host.options.formatIndex = 8;
+    host.cancelWhen = [](const WorkerStatus& s) { return s.files == 3; };
+
+    const ConvJobResult result = runWithJobs(4);
+
+    EXPECT_EQ(result.filesProcessed, 3);
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"f00.PNG", "f01.PNG", "f02.PNG"}));
+    const QStringList lines = logLines();
+    EXPECT_FALSE(lines.join(u'\n').contains("f03"));
+    EXPECT_EQ(lines.last(), "Total images converted : 3");
+    EXPECT_EQ(runningChildren(), 0);
+}
+
+TEST_F(HelperPool, AFileKnownToCrashTheDecoderDoesNotStopTheBatch) {
+    ASSERT_TRUE(
+        QFile::copy(VANTORIX_TEST_DATA_DIR "/truncated_exif_dpi.jpg", path("b_truncated_exif_dpi.jpg")));
+    ASSERT_TRUE(images.write(path("a.jpg"), 50, 40, 24, FIF_JPEG));
+    ASSERT_TRUE(images.write(path("c.jpg"), 50, 40, 24, FIF_JPEG));
+    listRoot();
+    host.options.formatIndex = 8;
+    const ConvJobResult result = runWithJobs(2);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.filesProcessed, 3);
+    EXPECT_TRUE(QFile::exists(path("Converted/a.PNG")));
+    EXPECT_TRUE(QFile::exists(path("Converted/c.PNG")));
+}
+
+TEST_F(HelperPool, FolderIsListedAfterEarlierFilesWroteIntoIt) {
+    // The output folder lies inside the tree and is walked after the files that write into it: its
+    // listing must hold what they wrote, as converting one file after the other gives.
+    host.options.includeSubfolders = true;
+    host.options.saveToOther = true;
+    host.options.saveToPath = path("zout");
+    host.options.formatIndex = 8;
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(images.write(path(QLatin1String(name)), 10, 10, 24, FIF_PNG));
+    makeFolder("zout");
+    listRoot();
+    QStringList logs[2];
+    for (int jobs : {1, 3}) {
+        QDir(path("zout")).removeRecursively();
+        makeFolder("zout");
+        runWithJobs(jobs);
+        logs[jobs == 1 ? 0 : 1] = logLines();
+        EXPECT_THAT(filesBelow(path("zout")),
+                    ElementsAreArray({"a.PNG", "b.PNG", "c.PNG", "zout/a.PNG", "zout/b.PNG", "zout/c.PNG"}));
+    }
+    EXPECT_THAT(logs[1], ElementsAreArray(logs[0]));
+}
+
+}  // namespace

@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
 
     const QString folder = QFileInfo(QFile::decodeName(argv[0])).absolutePath() + u'/';
     const auto library = FreeImageLibrary::bind(FreeImageLibrary::defaultCandidates(folder));
+    if (!library || !writeAll(channel, frame(encodeOutcome(0, {}))))
+        return 3;
     const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/vantorix-imagework-XXXXXX"));
     const QString scratchFile = scratch.filePath(QStringLiteral("output"));
     while (const auto payload = readFrame(STDIN_FILENO)) {
@@ -114,9 +116,7 @@ int main(int argc, char** argv) {
         if (!request)
             return 2;
         injectFault(request->path);
-        FileOutcome outcome;
-        if (library)
-            outcome = convertAhead(library->api(), *request, scratchFile);
+        const FileOutcome outcome = convertAhead(library->api(), *request, scratchFile);
         if (!writeAll(channel, frame(encodeOutcome(request->id, outcome))))
             return 1;
     }

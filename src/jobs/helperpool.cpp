@@ -40,8 +40,17 @@ bool HelperPool::launch(Helper& helper) {
     helper.busyWith.reset();
     helper.buffer.clear();
     helper.outcome.reset();
-    if (helper.process->waitForStarted(kStartTimeoutMs))
-        return true;
+    // A helper announces itself once it has the image library; one that cannot is not used.
+    QElapsedTimer waited;
+    waited.start();
+    while (helper.process->waitForStarted(kStartTimeoutMs) && waited.elapsed() < kStartTimeoutMs) {
+        helper.buffer += helper.process->readAllStandardOutput();
+        if (takeFrame(helper.buffer))
+            return true;
+        if (!helper.process->waitForReadyRead(kPollMs) && helper.process->state() != QProcess::Running)
+            break;
+    }
+    stop(*helper.process);
     helper.process.reset();
     return false;
 }
@@ -72,7 +81,9 @@ void HelperPool::dispatch(const WorkRequest& request) {
             continue;
         helper->busyWith = request.id;
         helper->since.start();
+        // Sent at once, so the helper starts while the job waits on others.
         helper->process->write(frame(encodeRequest(request)));
+        helper->process->waitForBytesWritten(kStartTimeoutMs);
         return;
     }
 }
@@ -93,7 +104,10 @@ bool HelperPool::pump(Helper& helper, int waitMs) {
         helper.process->waitForBytesWritten(0);
     if (helper.process->bytesAvailable() == 0 && helper.process->state() == QProcess::Running)
         helper.process->waitForReadyRead(waitMs);
-    helper.buffer += helper.process->readAllStandardOutput();
+    const QByteArray arrived = helper.process->readAllStandardOutput();
+    if (!arrived.isEmpty())
+        helper.since.restart();  // the time limit is for working, not for waiting to be read
+    helper.buffer += arrived;
     if (auto payload = takeFrame(helper.buffer)) {
         auto decoded = decodeOutcome(*payload);
         helper.outcome = decoded && decoded->first == helper.busyWith

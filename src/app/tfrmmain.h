@@ -124,6 +124,7 @@ private:
     void ListLocalFolder();
     void ClearItems();
     void stvDirectoryChange();
+    void keepTreeFolderInView();
     void cbSourceChange();
     void cbFullListModeClick();
     void lvItemsDblClick();
@@ -147,6 +148,7 @@ private:
     bool m_settingsReadable = false;
     QSet<QString> m_unreadValues;
     int m_dirTreeWidth = 217;
+    bool m_keepTreeInView = false;
 
     std::unique_ptr<ShellIcons> m_icons;
     ItemListModel* m_items;

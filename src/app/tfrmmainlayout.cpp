@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -120,9 +121,8 @@ void TfrmMain::makeFolderTree() {
     for (int column = 1; column < m_folderModel->columnCount(); ++column)
         stvDirectory->hideColumn(column);
     stvDirectory->setHeaderHidden(true);
-    stvDirectory->sortByColumn(0, Qt::AscendingOrder);
     stvDirectory->setSortingEnabled(true);
-    stvDirectory->header()->setSortIndicatorShown(false);
+    stvDirectory->sortByColumn(0, Qt::AscendingOrder);
     stvDirectory->setMinimumWidth(60);
 }
 
@@ -157,7 +157,6 @@ QWidget* TfrmMain::makeMiddle() {
 QScrollArea* TfrmMain::makeOptionPanel() {
     sbSetup = new QScrollArea(this);
     sbSetup->setObjectName(QStringLiteral("sbSetup"));
-    sbSetup->setFixedWidth(329);
     sbSetup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sbSetup->setWidgetResizable(true);
     sbSetup->setFrameShape(QFrame::NoFrame);
@@ -170,6 +169,9 @@ QScrollArea* TfrmMain::makeOptionPanel() {
     column->addWidget(makeImagesPanel());
     column->addStretch(1);
     sbSetup->setWidget(content);
+    // The design's width, or more where the desktop's font needs it.
+    const int scrollBar = sbSetup->verticalScrollBar()->sizeHint().width();
+    sbSetup->setFixedWidth(qMax(329, content->sizeHint().width() + scrollBar));
     return sbSetup;
 }
 

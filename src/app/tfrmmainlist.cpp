@@ -27,7 +27,15 @@ bool TfrmMain::setTreeFolder(const QString& path) {
         return false;
     stvDirectory->setCurrentIndex(index);
     stvDirectory->scrollTo(index);
+    m_keepTreeInView = true;
     return true;
+}
+
+// The tree reads and sorts folders in the background: until the user takes over, the current folder
+// stays in view as the rows above it change.
+void TfrmMain::keepTreeFolderInView() {
+    if (m_keepTreeInView)
+        stvDirectory->scrollTo(stvDirectory->currentIndex());
 }
 
 QString TfrmMain::treeFolder() const {
@@ -165,5 +173,8 @@ void TfrmMain::connectReactions() {
     connect(lvItems, &QAbstractItemView::doubleClicked, this, &TfrmMain::lvItemsDblClick);
     connect(stvDirectory->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmMain::stvDirectoryChange);
+    connect(m_folderModel, &QFileSystemModel::layoutChanged, this, &TfrmMain::keepTreeFolderInView);
+    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, &TfrmMain::keepTreeFolderInView);
+    stvDirectory->viewport()->installEventFilter(this);
     connectOptionReactions();
 }

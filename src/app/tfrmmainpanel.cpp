@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +42,14 @@ TPicButton* folderImage(const char* objectName, QWidget* parent) {
     image->setPic(folder);
     image->setHoverPic(folder);
     image->setKeyDownPic(folder);
+    QPixmap faded(folder.size());
+    faded.setDevicePixelRatio(folder.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.4);
+    painter.drawPixmap(0, 0, folder);
+    painter.end();
+    image->setDisabledImage(faded);
     image->setToolTip(QStringLiteral("Choose a folder"));
     return image;
 }
@@ -76,6 +85,9 @@ QComboBox* TfrmMain::makeSelector(const char* objectName, const QStringList& ent
     auto* selector = new QComboBox(parent);
     selector->setObjectName(QString::fromLatin1(objectName));
     selector->addItems(entries);
+    // Long entries show in the open list; the closed selector fits the panel.
+    selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    selector->setMinimumContentsLength(8);
     return selector;
 }
 

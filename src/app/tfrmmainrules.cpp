@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTreeView>
 
 void TfrmMain::UpdateSizeControls() {
     const bool asItIs = cbxImageAsItIs->isChecked();
@@ -82,6 +83,9 @@ bool TfrmMain::filterSizeKey(QObject* edit, const QKeyEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == stvDirectory->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        m_keepTreeInView = false;
     if ((watched == edtImageWidth || watched == edtImageHeight) && event->type() == QEvent::KeyPress)
         return filterSizeKey(watched, static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);

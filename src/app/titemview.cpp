@@ -37,7 +37,6 @@ TItemView::TItemView(QWidget* parent)
     setMovement(QListView::Static);
     // Re-flows the rows whenever the view changes size.
     setResizeMode(QListView::Adjust);
-    setUniformItemSizes(true);
     setItemDelegate(new ItemMarkDelegate(this));
     // The selection stays as visible when the view loses the focus.
     QPalette keep = palette();
@@ -56,7 +55,7 @@ void TItemView::setViewStyle(Style style) {
     setFlow(style == ListStyle || style == ReportStyle ? QListView::TopToBottom : QListView::LeftToRight);
     setWrapping(style != ReportStyle);
     setWordWrap(icons);
-    setTextElideMode(Qt::ElideMiddle);
+    setTextElideMode(Qt::ElideRight);
     setGridSize(icons ? QSize(92, 70) : (style == SmallIconStyle ? QSize(160, 22) : QSize()));
     setSpacing(style == ListStyle ? 1 : 0);
     m_header->setVisible(style == ReportStyle);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -32,6 +34,7 @@ protected:
             file.write("12345");
         }
         ASSERT_TRUE(QFile::link(dir.filePath("x"), dir.filePath("linked")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
     }
     QList<ItemData> list(bool showAll, bool subfolders) {
         QList<ItemData> rows = listLocalFolder(dir.path(), extensions, {showAll, subfolders});
@@ -60,6 +63,14 @@ TEST_F(LocalListing, ShowAllFilesAddsOtherFilesAndLinkedFoldersUnmarked) {
     EXPECT_FALSE(rows[2].Marked);
     EXPECT_FALSE(rows[3].IsFile);  // listed as a folder, marked like one
     EXPECT_TRUE(rows[3].Marked);
+}
+
+TEST_F(LocalListing, OutsideTheImagesPanelNoFileIsAnImage)
+{
+    EXPECT_THAT(names(list(false, false, 2)), ::testing::ElementsAre("x"));
+    const QList<ItemData> all = list(true, false, 2);
+    EXPECT_THAT(names(all), ::testing::ElementsAre("a.JPG", "b.png", "c.txt", "linked", "x"));
+    EXPECT_FALSE(all[0].Marked);  // the FIFO named like an image never shows
 }
 
 TEST_F(LocalListing, UnreadableFolderGivesNoRows) {

@@ -36,8 +36,8 @@ protected:
         ASSERT_TRUE(QFile::link(dir.filePath("x"), dir.filePath("linked")));
         ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
     }
-    QList<ItemData> list(bool showAll, bool subfolders) {
-        QList<ItemData> rows = listLocalFolder(dir.path(), extensions, {showAll, subfolders});
+    QList<ItemData> list(bool showAll, bool subfolders, int panel = 1) {
+        QList<ItemData> rows = listLocalFolder(dir.path(), extensions, {showAll, subfolders, panel});
         std::sort(rows.begin(), rows.end(),
                   [](const ItemData& a, const ItemData& b) { return a.Name < b.Name; });
         return rows;

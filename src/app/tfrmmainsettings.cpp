@@ -97,6 +97,9 @@ void TfrmMain::LoadSettings() {
     applyListSettings(s);
     applyImageSettings(s);
     applyFtpSettings(s);
+    // The folder was listed before the sort selectors were read: order it as they now say.
+    if (cbSource->currentIndex() == 0)
+        SortItems();
     pbRun->setEnabled(true);
     pbPrint->setEnabled(true);
 }

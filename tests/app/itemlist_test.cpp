@@ -65,8 +65,7 @@ TEST_F(LocalListing, ShowAllFilesAddsOtherFilesAndLinkedFoldersUnmarked) {
     EXPECT_TRUE(rows[3].Marked);
 }
 
-TEST_F(LocalListing, OutsideTheImagesPanelNoFileIsAnImage)
-{
+TEST_F(LocalListing, OutsideTheImagesPanelNoFileIsAnImage) {
     EXPECT_THAT(names(list(false, false, 2)), ::testing::ElementsAre("x"));
     const QList<ItemData> all = list(true, false, 2);
     EXPECT_THAT(names(all), ::testing::ElementsAre("a.JPG", "b.png", "c.txt", "linked", "x"));

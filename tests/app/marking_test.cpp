@@ -23,7 +23,8 @@ QList<bool> marks(const QList<ItemData>& rows) {
 class Marking : public ::testing::Test {
 protected:
     MarkingRules rules(bool includeSubfolders) const {
-        return {[this](const QString& ext) { return isImageExtension(extensions, 1, ext); }, includeSubfolders};
+        return {[this](const QString& ext) { return isImageExtension(extensions, 1, ext); },
+                includeSubfolders};
     }
     ImageExtensions extensions{QStringList{".jpg", ".png"}};
     // An image, a non-image listed through "Show all files" but marked by hand, a folder, an image.
@@ -70,7 +71,8 @@ TEST_F(Marking, NoFileIsAnImageOutsideTheImagesPanel) {
     EXPECT_FALSE(isImageExtension(extensions, 2, ".JPG"));
     EXPECT_FALSE(isImageExtension(extensions, 0, ".JPG"));
     QList<ItemData> audio = rows;
-    const MarkingRules panelTwo{[this](const QString& ext) { return isImageExtension(extensions, 2, ext); }, false};
+    const MarkingRules panelTwo{[this](const QString& ext) { return isImageExtension(extensions, 2, ext); },
+                                false};
     checkAll(audio, panelTwo);
     EXPECT_EQ(countMarked(audio), 1);  // only c.txt's own mark is left
 }

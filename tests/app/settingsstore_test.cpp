@@ -1,6 +1,6 @@
+#include "app/settingsstore.h"
 #include "app/mainsettings.h"
 #include "app/programfolder.h"
-#include "app/settingsstore.h"
 #include "support/qtprinters.h"
 
 #include <QFile>
@@ -86,8 +86,9 @@ void expectSameSettings(const MainSettings& a, const MainSettings& b) {
     EXPECT_EQ(a.WindowMaximized, b.WindowMaximized);
     EXPECT_EQ(a.WindowBounds, b.WindowBounds);
     EXPECT_EQ(a.WorkPath, b.WorkPath);
-    EXPECT_EQ(std::tie(a.ViewMode, a.SortBy, a.FolderPlace, a.DirTreeWidth, a.ImageConvertFormat, a.WidthUnits),
-              std::tie(b.ViewMode, b.SortBy, b.FolderPlace, b.DirTreeWidth, b.ImageConvertFormat, b.WidthUnits));
+    EXPECT_EQ(
+        std::tie(a.ViewMode, a.SortBy, a.FolderPlace, a.DirTreeWidth, a.ImageConvertFormat, a.WidthUnits),
+        std::tie(b.ViewMode, b.SortBy, b.FolderPlace, b.DirTreeWidth, b.ImageConvertFormat, b.WidthUnits));
     EXPECT_EQ(std::tie(a.MoveConverted, a.FullListMode, a.IncludeSubfolder, a.HideZelvano, a.SaveToTiff,
                        a.ImageAsItIs, a.ViewLog, a.UploadFiles),
               std::tie(b.MoveConverted, b.FullListMode, b.IncludeSubfolder, b.HideZelvano, b.SaveToTiff,
@@ -102,7 +103,8 @@ void expectSameSettings(const MainSettings& a, const MainSettings& b) {
                         std::pair{&a.DownloadConnection, &b.DownloadConnection}}) {
         EXPECT_EQ(std::tie(x->Host, x->User, x->Password, x->ProxyHost, x->ProxyUser, x->ProxyPassword),
                   std::tie(y->Host, y->User, y->Password, y->ProxyHost, y->ProxyUser, y->ProxyPassword));
-        EXPECT_EQ(std::tie(x->Port, x->ProxyPort, x->OverwriteOld), std::tie(y->Port, y->ProxyPort, y->OverwriteOld));
+        EXPECT_EQ(std::tie(x->Port, x->ProxyPort, x->OverwriteOld),
+                  std::tie(y->Port, y->ProxyPort, y->OverwriteOld));
     }
     EXPECT_EQ(a.UploadConnection.RemotePath, b.UploadConnection.RemotePath);
 }
@@ -128,8 +130,8 @@ TEST_F(Store, ValuesAreTextsUnderTheirNamesAndTheFileIsTheOwnersAlone) {
     save(changedSettings());
     const QByteArray text = fileText();
     for (const char* line : {"ItemSource=1", "WindowLeft=-20", "HideZelvano=1", "ViewLog=1", "ImageAsItIs=0",
-                             "IPRCenterHorisontally=1", "DownOwerOldFiles=1", "UpFTPPort=2121", "DownFTPPath=/pub",
-                             "MultiBitmapSaving=0", "CurrSetupPanel=2"})
+                             "IPRCenterHorisontally=1", "DownOwerOldFiles=1", "UpFTPPort=2121",
+                             "DownFTPPath=/pub", "MultiBitmapSaving=0", "CurrSetupPanel=2"})
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_EQ(QFile::permissions(file()),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
@@ -139,10 +141,10 @@ TEST_F(Store, BadTextsReadAsDefaults) {
     writeFile("UpFTPPort=abc\nFullListMode=2\nIncludeSubfolder=yes\nSortBy=99999999999\nViewMode=-1\n");
     const MainSettings s = load();
     EXPECT_EQ(s.UploadConnection.Port, 21);
-    EXPECT_TRUE(s.FullListMode);        // any number but 0
-    EXPECT_FALSE(s.IncludeSubfolder);   // no number: the default
-    EXPECT_EQ(s.SortBy, 0);             // beyond 32 bits
-    EXPECT_EQ(s.ViewMode, -1);          // a number, kept as it is
+    EXPECT_TRUE(s.FullListMode);       // any number but 0
+    EXPECT_FALSE(s.IncludeSubfolder);  // no number: the default
+    EXPECT_EQ(s.SortBy, 0);            // beyond 32 bits
+    EXPECT_EQ(s.ViewMode, -1);         // a number, kept as it is
     EXPECT_TRUE(failures.isEmpty());
 }
 

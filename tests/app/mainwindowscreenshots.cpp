@@ -45,7 +45,8 @@ void selectRows(QListView* view, std::initializer_list<int> rows) {
 }
 
 void shoot(QWidget* window, const QString& path) {
-    QApplication::processEvents();
+    // Lets the folder tree finish reading and sorting in the background.
+    QTest::qWait(400);
     window->grab().save(path);
 }
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    QTemporaryDir samples;
+    QTemporaryDir samples(QDir::tempPath() + QStringLiteral("/Pictures-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});

@@ -31,6 +31,11 @@ void TfrmMain::buildWindow() {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vantorix"));
     setSkyBlueBackground(this);
+    // Disabled captions stay readable on the sky blue.
+    QPalette readable = palette();
+    readable.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x5a, 0x6e, 0x86));
+    readable.setColor(QPalette::Disabled, QPalette::Text, QColor(0x5a, 0x6e, 0x86));
+    setPalette(readable);
     setMinimumSize(600, 490);
     resize(955, 704);
 

@@ -129,6 +129,26 @@ TEST_F(MainWindowList, AFolderThatVanishedIsReportedAndTheListStays) {
     EXPECT_FALSE(w->setTreeFolder(home.filePath("sub")));
 }
 
+TEST_F(MainWindowList, TheListedFolderVanishingLeavesAnEmptyList) {
+    auto w = open();
+    ASSERT_TRUE(w->setTreeFolder(home.filePath("sub")));
+    ASSERT_EQ(w->items()->rowCount(), 4);
+    ASSERT_TRUE(QDir(home.filePath("sub")).removeRecursively());
+    find<QCheckBox>(*w, "cbFullListMode")->setChecked(true);
+    EXPECT_EQ(w->items()->rowCount(), 0);
+    EXPECT_EQ(status(*w), "Total items : 0 Selected items :0");
+    EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
+}
+
+TEST_F(MainWindowList, StartingOnTheFtpSourceListsNothing) {
+    writeSettings("ItemSource=1\n");
+    auto w = open();
+    EXPECT_TRUE(find<QWidget>(*w, "pnlFTP")->isVisible());
+    EXPECT_FALSE(find<QWidget>(*w, "stvDirectory")->isVisible());
+    EXPECT_EQ(w->items()->rowCount(), 0);
+    EXPECT_EQ(w->treeFolder(), home.path());  // kept for the next switch to "Drive"
+}
+
 TEST_F(MainWindowList, HelpOpensThePageBesideTheProgram) {
     auto w = open();
     trigger(*w, "acHelp");

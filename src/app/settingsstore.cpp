@@ -33,6 +33,13 @@ SettingsStore::SettingsStore()
     m_settings.beginGroup(kGroup);
 }
 
+QString SettingsStore::readError() const {
+    QFile file(m_settings.fileName());
+    if (QFileInfo(file).isDir())
+        return QStringLiteral("Is a directory");
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("Unreadable settings") : file.errorString();
+}
+
 std::optional<QString> SettingsStore::storedText(const QString& name) {
     if (!m_settings.contains(name))
         return std::nullopt;

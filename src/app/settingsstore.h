@@ -16,6 +16,8 @@ public:
     // False when a settings file exists but cannot be read; every value then reads as its default.
     bool isReadable() const { return m_readable; }
     QString fileName() const { return m_settings.fileName(); }
+    // Why the file cannot be read, in the system's words.
+    QString readError() const;
 
     // Absent values give the default; so does an integer text that is not a 32-bit number. A value
     // that is not stored as plain text also gives the default and is recorded as a failure.

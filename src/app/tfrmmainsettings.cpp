@@ -86,8 +86,8 @@ void TfrmMain::LoadSettings() {
     SettingsStore store;
     m_settingsReadable = store.isReadable();
     if (!m_settingsReadable)
-        MessageBox::error(this, QStringLiteral("Cannot open file \"%1\". %2")
-                                    .arg(store.fileName(), QStringLiteral("Permission denied")));
+        MessageBox::error(
+            this, QStringLiteral("Cannot open file \"%1\". %2").arg(store.fileName(), store.readError()));
     const MainSettings s = readMainSettings(store, defaultMainSettings(QRect(pos(), size())));
     for (const QString& name : store.failures()) {
         MessageBox::error(this, QStringLiteral("Invalid data type for '%1'").arg(name));

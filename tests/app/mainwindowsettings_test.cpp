@@ -176,6 +176,18 @@ TEST_F(MainWindowSettings, AValueOfAnotherTypeIsReportedAndKeptAsStored) {
     EXPECT_THAT(settingsText().toStdString(), HasSubstr("SortBy=2"));
 }
 
+TEST_F(MainWindowSettings, AStoreThatCannotBeReadIsNotSavedAtTheExit) {
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));  // a folder where the file belongs
+    auto w = open();
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ::testing::ElementsAre(
+                    QStringLiteral("Cannot open file \"%1\". Is a directory").arg(settingsFile())));
+    closeWith(*w, QMessageBox::Yes);
+    EXPECT_FALSE(w->isVisible());
+    // Only the exit question: no attempt was made to write the store.
+    EXPECT_THAT(MessageBox::takeShownTexts(), ::testing::ElementsAre("Do You really want to exit now?"));
+}
+
 TEST_F(MainWindowSettings, AnUnreadableSettingsFileIsNotWrittenOver) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";

@@ -157,6 +157,14 @@ TEST_F(Store, AValueThatIsNoPlainTextIsAFailureAndReadsAsDefault) {
     EXPECT_EQ(s.UploadConnection.Host, "127.0.0.1");
 }
 
+TEST_F(Store, AFileThatCannotBeReadIsReportedAndCannotBeCommitted) {
+    ASSERT_TRUE(QDir().mkpath(file()));  // a folder where the file belongs
+    SettingsStore store;
+    EXPECT_FALSE(store.isReadable());
+    store.setInteger("ViewMode", 2);
+    EXPECT_FALSE(store.commit());
+}
+
 TEST_F(Store, KeptNamesAreNotWrittenOver) {
     writeFile("ViewMode=1, 2\n");
     save(defaults, {"ViewMode"});

@@ -7,6 +7,7 @@
 #include "widgets/artwork.h"
 #include "widgets/buttonart.h"
 #include "widgets/dialogparts.h"
+#include "widgets/foldertree.h"
 #include "widgets/tpicbutton.h"
 
 #include <QFileSystemModel>
@@ -117,9 +118,7 @@ QWidget* TfrmMain::makeFtpBar() {
 }
 
 void TfrmMain::makeFolderTree() {
-    m_folderModel = new QFileSystemModel(this);
-    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folderModel->setRootPath(QStringLiteral("/"));
+    m_folderModel = makeFolderModel(this, true);
     stvDirectory = new QTreeView(this);
     stvDirectory->setObjectName(QStringLiteral("stvDirectory"));
     stvDirectory->setModel(m_folderModel);

@@ -6,6 +6,7 @@
 #include "app/shellopen.h"
 #include "app/titemview.h"
 #include "ftp/ftpsession.h"
+#include "widgets/foldertree.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"
 
@@ -20,10 +21,8 @@
 #include <QTreeView>
 
 bool TfrmMain::setTreeFolder(const QString& path) {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo(path).isDir())
-        return false;
-    const QModelIndex index = m_folderModel->index(QDir::cleanPath(path));
-    if (!index.isValid() || !m_folderModel->isDir(index))
+    const QModelIndex index = folderIndexFor(*m_folderModel, path);
+    if (!index.isValid())
         return false;
     stvDirectory->setCurrentIndex(index);
     stvDirectory->scrollTo(index);

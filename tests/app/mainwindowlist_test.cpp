@@ -241,6 +241,13 @@ TEST_F(MainWindowRules, ExitStaysAtTheRightEndOfTheBar) {
     }
 }
 
+TEST_F(MainWindowRules, TheLayoutFitsTheSmallestWindow) {
+    auto w = open();
+    EXPECT_EQ(w->minimumSize(), QSize(600, 490));
+    EXPECT_LE(w->minimumSizeHint().width(), 600);
+    EXPECT_LE(w->minimumSizeHint().height(), 490);
+}
+
 TEST_F(MainWindowRules, TheFtpSourceShowsThePathBarInsteadOfTheTree) {
     makeFile("a.jpg");
     auto w = open();

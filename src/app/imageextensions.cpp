@@ -7,10 +7,13 @@ ImageExtensions::ImageExtensions(const QStringList& entries) : m_entries(entries
         m_upper.insert(e.toUpper());
 }
 
-ImageExtensions ImageExtensions::load(const QString& path) {
+ImageExtensions ImageExtensions::load(const QString& path, QString* errorText) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (errorText)
+            *errorText = file.errorString();
         return {};
+    }
     return ImageExtensions(splitLines(QString::fromLocal8Bit(file.readAll())));
 }
 
@@ -38,4 +41,8 @@ bool ImageExtensions::contains(const QString& extension) const {
 QString upperExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+bool isImageExtension(const ImageExtensions& extensions, int currSetupPanel, const QString& extension) {
+    return currSetupPanel == 1 && extensions.contains(extension);
 }

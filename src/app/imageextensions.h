@@ -12,8 +12,8 @@ public:
     ImageExtensions() = default;
     explicit ImageExtensions(const QStringList& entries);
 
-    // Reads the list file; an unreadable file gives an empty list.
-    static ImageExtensions load(const QString& path);
+    // Reads the list file; an unreadable file gives an empty list and, when asked, the reason.
+    static ImageExtensions load(const QString& path, QString* errorText = nullptr);
     // Splits text at CR, LF or CR LF; the last line needs no line end.
     static QStringList splitLines(const QString& text);
 
@@ -25,6 +25,10 @@ private:
     QStringList m_entries;
     QSet<QString> m_upper;
 };
+
+// Whether a file with this extension counts as an image: only while the images panel (1) is the
+// current option panel, and then when the list holds the extension.
+bool isImageExtension(const ImageExtensions& extensions, int currSetupPanel, const QString& extension);
 
 // The extension of a file name: from its last dot, dot included, upper case; empty without a dot.
 QString upperExtension(const QString& name);

@@ -35,7 +35,8 @@ QList<ItemData> listLocalFolder(const QString& folder, const ImageExtensions& ex
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        const bool isImage = extensions.contains(upperExtension(info.fileName()));
+        const bool isImage =
+            isImageExtension(extensions, options.currSetupPanel, upperExtension(info.fileName()));
         const bool plainFolder = info.isDir() && !info.isSymLink();
         if (!isImage && !plainFolder && !options.showAllFiles)
             continue;

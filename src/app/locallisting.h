@@ -12,6 +12,7 @@ class QDateTime;
 struct LocalListingOptions {
     bool showAllFiles = false;       // "Show all files"
     bool includeSubfolders = false;  // "Search files in subfolders": folders start marked
+    int currSetupPanel = 1;          // files count as images only with the images panel current
 };
 
 // The rows of one local folder, in the order the file system returns them: image files marked,

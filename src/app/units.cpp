@@ -1,6 +1,8 @@
 #include "app/units.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kPixelsPerInch = 72.0;
@@ -30,7 +32,10 @@ qint64 roundHalfEven(double value) {
 }
 
 int unitsToPixels(int unitsIndex, double value) {
-    return int(roundHalfEven(value * pixelsPerUnit(unitsIndex)));
+    // A typed size can be any length of digits: keep the pixels inside the range of an int.
+    const double limit = std::numeric_limits<int>::max();
+    const double pixels = std::clamp(value * pixelsPerUnit(unitsIndex), -limit, limit);
+    return int(roundHalfEven(pixels));
 }
 
 double pixelsToUnits(int unitsIndex, int pixels) {

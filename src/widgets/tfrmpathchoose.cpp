@@ -1,12 +1,11 @@
 #include "widgets/tfrmpathchoose.h"
 
 #include "widgets/dialogparts.h"
+#include "widgets/foldertree.h"
 #include "widgets/modalrunner.h"
 #include "widgets/tfrmfoldercreator.h"
 #include "widgets/tpicbutton.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,19 +22,11 @@ namespace {
 
 const QString rootFolder = QStringLiteral("/");
 
-QFileSystemModel* folderModel(QObject* parent) {
-    auto* model = new QFileSystemModel(parent);
-    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model->setOption(QFileSystemModel::DontWatchForChanges);
-    model->setRootPath(rootFolder);
-    return model;
-}
-
 }  // namespace
 
 TfrmPathChoose::TfrmPathChoose(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_model(folderModel(this)),
+      m_model(makeFolderModel(this, false)),
       m_stvDirectory(new QTreeView(this)),
       m_tmrExpand(new QTimer(this)) {
     setObjectName(QStringLiteral("frmPathChoose"));
@@ -112,10 +103,8 @@ void TfrmPathChoose::setTarget(QLineEdit* target) {
 }
 
 bool TfrmPathChoose::setFolder(const QString& path) {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo(path).isDir())
-        return false;
-    const QModelIndex index = m_model->index(QDir::cleanPath(path));
-    if (!index.isValid() || !m_model->isDir(index))
+    const QModelIndex index = folderIndexFor(*m_model, path);
+    if (!index.isValid())
         return false;
     m_stvDirectory->setCurrentIndex(index);
     m_stvDirectory->scrollTo(index, QAbstractItemView::PositionAtCenter);

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "app/imageextensions.h"
+#include "app/itemmarking.h"
+#include "app/mainsettings.h"
+#include "ftp/ftpsettings.h"
+
+#include <QImage>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class ItemListModel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSplitter;
+class QTreeView;
+class ShellIcons;
+class TFTPSession;
+class TItemView;
+class TPicButton;
+
+// The main window: the button bar, the FTP path bar, the folder tree, the item list with its marks,
+// the option panel and the status line. It owns every setting of the program as the state of its
+// controls, loads them when it is created and saves them when it closes.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The first showing: centred on the screen at the loaded size, maximized when it was.
+    void showCentred();
+
+    // Moves the folder tree to path; false when the tree cannot show a folder there.
+    bool setTreeFolder(const QString& path);
+    QString treeFolder() const;
+
+    // The item list.
+    void RefreshItems();
+    void SortItems();
+    void UpdateStatus();
+    bool IsImageExtension(const QString& extension) const;
+    ItemListModel* items() const { return m_items; }
+    const QStringList& iconExtensions() const;
+
+    void LoadSettings();
+    void SaveSettings();
+    void ResetSettings();
+
+    int CurrSetupPanel = 1;
+    int PrevWidthUnits = 0;
+    bool JobCancelled = false;
+    Qt::WindowStates SavedWindowState;
+    TFTPSettings UploadConnection;
+    TFTPSettings DownloadConnection;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout of the regions.
+    void buildWindow();
+    QWidget* makeButtonBar();
+    QWidget* makeFtpBar();
+    QWidget* makeMiddle();
+    QWidget* makeStatusLine();
+    void makeFolderTree();
+    void makeItemView();
+    QScrollArea* makeOptionPanel();
+    QWidget* makeSwitcherPanel();
+    QWidget* makeImagesPanel();
+    QWidget* makeSwitcherSourceGroup(QWidget* parent);
+    QWidget* makeSwitcherFoldersGroup(QWidget* parent);
+    QWidget* makeSizeGroup(QWidget* parent);
+    QWidget* makePrintingGroup(QWidget* parent);
+    TPicButton* makeBarButton(const char* objectName, const char* caption, int symbol);
+    QCheckBox* makeCheckBox(const char* objectName, const char* caption, QWidget* parent);
+    QComboBox* makeSelector(const char* objectName, const QStringList& entries, QWidget* parent);
+    void setDirTreeWidth(int width);
+    void connectReactions();
+    QAction* makeAction(const char* objectName, const char* caption, TPicButton* button,
+                        void (TfrmMain::*execute)());
+    void connectOptionReactions();
+
+    // Creation.
+    void loadDataFiles();
+    QImage loadDecoration(const QString& relativePath);
+    void reportOpenFailure(const QString& path, const QString& reason);
+
+    // Commands.
+    void acCheckAllExecute();
+    void acUncheckAllExecute();
+    void acSwitchSelectedExecute();
+    void acConvertExecute();
+    void pbPrintClick();
+    void acHelpExecute();
+    void acAboutExecute();
+    void acExitExecute();
+    void pbOpenFolderClick();
+    void imgGetMoveFolderClick();
+    void imgGetDownFolderClick();
+
+    // Rules between the option controls.
+    void UpdateSizeControls();
+    void cbxImageConvertToChange();
+    void cbxMoveConvertedClick();
+    void cbxViewStyleChange();
+    void applyViewStyle(int index);
+    void cbximageWidthUnitsChange();
+    bool filterSizeKey(QObject* edit, const QKeyEvent* event);
+    void showSetupPanel(int panel);
+
+    // The list.
+    void ListLocalFolder();
+    void ClearItems();
+    void stvDirectoryChange();
+    void keepTreeFolderInView();
+    void cbSourceChange();
+    void cbFullListModeClick();
+    void lvItemsDblClick();
+    MarkingRules markingRules() const;
+
+    // Settings.
+    MainSettings collectSettings() const;
+    void applyWindowSettings(const MainSettings& s);
+    void applyListSettings(const MainSettings& s);
+    void applyImageSettings(const MainSettings& s);
+    void applyFtpSettings(const MainSettings& s);
+    void ensureFolderOrReport(const QString& path);
+    void resetListOptions();
+    void resetImageOptions();
+
+    ImageExtensions m_imageExtensions;
+    QImage TopDecoration;
+    QImage BottomDecoration;
+    std::unique_ptr<TFTPSession> FTPSession1;
+    bool m_startMaximized = false;
+    bool m_settingsReadable = false;
+    QSet<QString> m_unreadValues;
+    int m_dirTreeWidth = 217;
+    bool m_keepTreeInView = false;
+
+    std::unique_ptr<ShellIcons> m_icons;
+    ItemListModel* m_items;
+
+    QWidget* Panel2 = nullptr;
+    QWidget* pnlFTP = nullptr;
+    QLabel* pnlStatus = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QFileSystemModel* m_folderModel = nullptr;
+    QTreeView* stvDirectory = nullptr;
+    TItemView* lvItems = nullptr;
+    QScrollArea* sbSetup = nullptr;
+    QWidget* tbarPanelSwitcher = nullptr;
+    QWidget* pnlImagesSetup = nullptr;
+
+    TPicButton* pbCheckAll = nullptr;
+    TPicButton* pbUnCheckAll = nullptr;
+    TPicButton* pbSwitchSelected = nullptr;
+    TPicButton* pbRun = nullptr;
+    TPicButton* pbPrint = nullptr;
+    TPicButton* pbAbout = nullptr;
+    TPicButton* pbExit = nullptr;
+    TPicButton* pbHelp = nullptr;
+
+    QLineEdit* edtFTPPath = nullptr;
+    TPicButton* imgFtpDirUp = nullptr;
+    TPicButton* pbConnect = nullptr;
+    TPicButton* pbDisconnect = nullptr;
+
+    QCheckBox* cbFullListMode = nullptr;
+    QCheckBox* cbIncludeSubfolder = nullptr;
+    QComboBox* cbxViewStyle = nullptr;
+    QComboBox* cbxSortBy = nullptr;
+    QComboBox* cbxFolderPlace = nullptr;
+    QComboBox* cbSource = nullptr;
+    QCheckBox* cbxMoveConverted = nullptr;
+    TPicButton* pbOpenFolder = nullptr;
+    QLineEdit* edtConvMovePath = nullptr;
+    TPicButton* imgGetMoveFolder = nullptr;
+    TPicButton* pbDownFTPSettings = nullptr;
+    QLineEdit* edtDownSavePath = nullptr;
+    TPicButton* imgGetDownFolder = nullptr;
+    QCheckBox* cbUploadFiles = nullptr;
+    TPicButton* pbUpFTPSettings = nullptr;
+    QCheckBox* cbHideZelvano = nullptr;
+    QCheckBox* cbViewLog = nullptr;
+    TPicButton* sbtnResetSettings = nullptr;
+
+    QComboBox* cbxImageConvertTo = nullptr;
+    QCheckBox* cbxSaveToTiff = nullptr;
+    QComboBox* cbxMultiBitmapSaving = nullptr;
+    QCheckBox* cbxImageAsItIs = nullptr;
+    QLineEdit* edtImageWidth = nullptr;
+    QLineEdit* edtImageHeight = nullptr;
+    QComboBox* cbximageWidthUnits = nullptr;
+    QCheckBox* cbReduceImage = nullptr;
+    QCheckBox* cbFitImage = nullptr;
+    QCheckBox* cbRotateImage = nullptr;
+    QCheckBox* cbLeaveBorders = nullptr;
+    QCheckBox* cbCenterHorisontally = nullptr;
+    QCheckBox* cbCenterVertically = nullptr;
+};

@@ -1,0 +1,192 @@
+// Loading, saving and resetting the settings of the main window.
+#include "app/tfrmmain.h"
+
+#include "app/ensurefolder.h"
+#include "app/programfolder.h"
+#include "app/settingsstore.h"
+#include "app/titemview.h"
+#include "jobs/outputformats.h"
+#include "widgets/messagebox.h"
+#include "widgets/tpicbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+void TfrmMain::ensureFolderOrReport(const QString& path) {
+    if (path.isEmpty())
+        MessageBox::error(this, QStringLiteral("Unable to create directory"));
+    else
+        ensureFolder(path);
+}
+
+void TfrmMain::applyWindowSettings(const MainSettings& s) {
+    cbSource->setCurrentIndex(s.ItemSource);
+    cbSourceChange();
+    CurrSetupPanel = s.CurrSetupPanel;
+    showSetupPanel(CurrSetupPanel);
+    m_startMaximized = s.WindowMaximized;
+    if (m_startMaximized)
+        return;
+    move(s.WindowBounds.topLeft());
+    resize(s.WindowBounds.size().expandedTo(minimumSize()));
+}
+
+void TfrmMain::applyListSettings(const MainSettings& s) {
+    if (!setTreeFolder(s.WorkPath))
+        setTreeFolder(QDir::homePath());
+    cbxViewStyle->setCurrentIndex(s.ViewMode);
+    applyViewStyle(s.ViewMode);
+    cbxSortBy->setCurrentIndex(s.SortBy);
+    cbxFolderPlace->setCurrentIndex(s.FolderPlace);
+    cbxMoveConverted->setChecked(s.MoveConverted);
+    edtConvMovePath->setText(s.MovePath);
+    ensureFolderOrReport(s.MovePath);
+    imgGetMoveFolder->setEnabled(cbxMoveConverted->isChecked());
+    cbFullListMode->setChecked(s.FullListMode);
+    cbIncludeSubfolder->setChecked(s.IncludeSubfolder);
+    cbHideZelvano->setChecked(s.HideZelvano);
+    setDirTreeWidth(s.DirTreeWidth);
+}
+
+void TfrmMain::applyImageSettings(const MainSettings& s) {
+    cbxImageConvertTo->setCurrentIndex(s.ImageConvertFormat);
+    if (s.ImageConvertFormat == kTiffFormatIndex) {
+        cbxSaveToTiff->setChecked(s.SaveToTiff);
+        cbxSaveToTiff->setEnabled(true);
+    }
+    cbxImageAsItIs->setChecked(s.ImageAsItIs);
+    cbximageWidthUnits->setCurrentIndex(s.WidthUnits);
+    edtImageWidth->setText(s.ImageWidth);
+    edtImageHeight->setText(s.ImageHeight);
+    PrevWidthUnits = cbximageWidthUnits->currentIndex();
+    cbViewLog->setChecked(s.ViewLog);
+    cbReduceImage->setChecked(s.IPRReduceImage);
+    cbFitImage->setChecked(s.IPRFitImage);
+    cbRotateImage->setChecked(s.IPRRotateImage);
+    cbLeaveBorders->setChecked(s.IPRLeaveBorders);
+    cbCenterHorisontally->setChecked(s.IPRCenterHorisontally);
+    cbCenterVertically->setChecked(s.IPRCenterVertically);
+}
+
+void TfrmMain::applyFtpSettings(const MainSettings& s) {
+    UploadConnection = s.UploadConnection;
+    cbUploadFiles->setChecked(s.UploadFiles);
+    DownloadConnection = s.DownloadConnection;
+    edtFTPPath->setText(s.FTPPath);
+    edtDownSavePath->setText(s.DownSavePath);
+    DownloadConnection.LocalPath = s.DownSavePath;
+    ensureFolderOrReport(s.DownSavePath);
+}
+
+// A value the store cannot read is reported and taken at its default; its stored text is left for
+// the user to mend, and a store that cannot be read at all is not written over at the exit.
+void TfrmMain::LoadSettings() {
+    SettingsStore store;
+    m_settingsReadable = store.isReadable();
+    if (!m_settingsReadable)
+        MessageBox::error(
+            this, QStringLiteral("Cannot open file \"%1\". %2").arg(store.fileName(), store.readError()));
+    const MainSettings s = readMainSettings(store, defaultMainSettings(QRect(pos(), size())));
+    for (const QString& name : store.failures()) {
+        MessageBox::error(this, QStringLiteral("Invalid data type for '%1'").arg(name));
+        m_unreadValues.insert(name);
+    }
+    applyWindowSettings(s);
+    applyListSettings(s);
+    applyImageSettings(s);
+    applyFtpSettings(s);
+    // The folder was listed before the sort selectors were read: order it as they now say.
+    if (cbSource->currentIndex() == 0)
+        SortItems();
+    pbRun->setEnabled(true);
+    pbPrint->setEnabled(true);
+}
+
+MainSettings TfrmMain::collectSettings() const {
+    MainSettings s;
+    s.ItemSource = cbSource->currentIndex();
+    s.CurrSetupPanel = CurrSetupPanel;
+    s.WindowMaximized = isMaximized();
+    s.WindowBounds = QRect(pos(), size());
+    s.WorkPath = treeFolder();
+    s.ViewMode = cbxViewStyle->currentIndex();
+    s.SortBy = cbxSortBy->currentIndex();
+    s.FolderPlace = cbxFolderPlace->currentIndex();
+    s.MoveConverted = cbxMoveConverted->isChecked();
+    s.MovePath = edtConvMovePath->text();
+    s.FullListMode = cbFullListMode->isChecked();
+    s.IncludeSubfolder = cbIncludeSubfolder->isChecked();
+    s.HideZelvano = cbHideZelvano->isChecked();
+    s.DirTreeWidth = m_dirTreeWidth;
+    s.ImageConvertFormat = cbxImageConvertTo->currentIndex();
+    s.MultiBitmapSaving = cbxMultiBitmapSaving->currentIndex();
+    s.SaveToTiff = cbxSaveToTiff->isChecked();
+    s.ImageAsItIs = cbxImageAsItIs->isChecked();
+    s.ImageWidth = edtImageWidth->text();
+    s.ImageHeight = edtImageHeight->text();
+    s.WidthUnits = cbximageWidthUnits->currentIndex();
+    s.ViewLog = cbViewLog->isChecked();
+    s.IPRReduceImage = cbReduceImage->isChecked();
+    s.IPRFitImage = cbFitImage->isChecked();
+    s.IPRRotateImage = cbRotateImage->isChecked();
+    s.IPRLeaveBorders = cbLeaveBorders->isChecked();
+    s.IPRCenterHorisontally = cbCenterHorisontally->isChecked();
+    s.IPRCenterVertically = cbCenterVertically->isChecked();
+    s.UploadConnection = UploadConnection;
+    s.UploadFiles = cbUploadFiles->isChecked();
+    s.DownloadConnection = DownloadConnection;
+    s.FTPPath = edtFTPPath->text();
+    s.DownSavePath = edtDownSavePath->text();
+    return s;
+}
+
+void TfrmMain::SaveSettings() {
+    if (!m_settingsReadable)
+        return;
+    SettingsStore store;
+    writeMainSettings(store, collectSettings(), m_unreadValues);
+    if (!store.commit())
+        MessageBox::error(this, QStringLiteral("Failed to set data for '%1'").arg(store.fileName()));
+}
+
+void TfrmMain::resetListOptions() {
+    setTreeFolder(QDir::homePath());
+    cbxViewStyle->setCurrentIndex(0);
+    cbxSortBy->setCurrentIndex(0);
+    cbxFolderPlace->setCurrentIndex(0);
+    applyViewStyle(0);
+    cbxMoveConverted->setChecked(false);
+    edtConvMovePath->setText(programFolder() + QStringLiteral("Converted"));
+    ensureFolder(edtConvMovePath->text());
+    imgGetMoveFolder->setEnabled(false);
+    cbFullListMode->setChecked(false);
+    cbIncludeSubfolder->setChecked(false);
+    cbHideZelvano->setChecked(false);
+    setDirTreeWidth(217);
+}
+
+void TfrmMain::resetImageOptions() {
+    cbxImageConvertTo->setCurrentIndex(0);
+    cbxSaveToTiff->setChecked(false);
+    cbxSaveToTiff->setEnabled(false);
+    cbxMultiBitmapSaving->setCurrentIndex(0);
+    cbxMultiBitmapSaving->setEnabled(false);
+    cbxImageAsItIs->setChecked(true);
+    cbximageWidthUnits->setCurrentIndex(0);
+    edtImageWidth->setText(QStringLiteral("640"));
+    edtImageHeight->setText(QStringLiteral("480"));
+    PrevWidthUnits = 0;
+}
+
+// Puts the list and image options back to their first-run states on screen; the store is written
+// at the next exit. The files source, the log and printing options and the FTP values stay.
+void TfrmMain::ResetSettings() {
+    if (isMaximized())
+        showNormal();
+    resetListOptions();
+    resetImageOptions();
+    CurrSetupPanel = 1;
+    showSetupPanel(CurrSetupPanel);
+}

@@ -1,0 +1,83 @@
+// Writes pictures of the main window for the README:
+//   mainwindow_screenshots OUTPUT_FOLDER
+// Runs offscreen with settings in a temporary folder, over a small folder of sample images.
+#include "app/programfolder.h"
+#include "app/tfrmmain.h"
+#include "widgets/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QListView>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeSample(const QString& path, QColor colour) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path);
+}
+
+void makeSamples(const QString& root) {
+    QDir dir(root);
+    for (const char* folder : {"Holiday 2025", "Scans", "Family"})
+        dir.mkdir(QString::fromLatin1(folder));
+    const char* names[] = {"beach.jpg",   "harbour.png", "sunset.jpg",   "map.gif",
+                           "receipt.tif", "logo.bmp",    "portrait.jpg", "notes.txt",
+                           "budget.ods",  "tower.png",   "garden.jpg",   "night.png"};
+    int hue = 0;
+    for (const char* name : names) {
+        writeSample(dir.filePath(QString::fromLatin1(name)), QColor::fromHsv(hue, 120, 220));
+        hue = (hue + 29) % 360;
+    }
+}
+
+void selectRows(QListView* view, std::initializer_list<int> rows) {
+    view->clearSelection();
+    for (int row : rows)
+        view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::Select);
+}
+
+void shoot(QWidget* window, const QString& path) {
+    // Lets the folder tree finish reading and sorting in the background.
+    QTest::qWait(400);
+    window->grab().save(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    QTemporaryDir samples(QDir::tempPath() + QStringLiteral("/Pictures-XXXXXX"));
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    MessageBox::setTestMode(true);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    makeSamples(samples.path());
+    overrideProgramFolder(QStringLiteral(VANTORIX_PROGRAM_DIR));
+
+    TfrmMain window;
+    window.resize(955, 704);
+    window.show();
+    window.setTreeFolder(samples.path());
+    auto* view = window.findChild<QListView*>(QStringLiteral("lvItems"));
+    auto* styles = window.findChild<QComboBox*>(QStringLiteral("cbxViewStyle"));
+    selectRows(view, {4, 6, 7});
+    window.findChild<QAction*>(QStringLiteral("acSwitchSelected"))->trigger();
+    shoot(&window, out + QStringLiteral("/main-window-icons.png"));
+
+    styles->setCurrentIndex(2);
+    Q_EMIT styles->activated(2);
+    shoot(&window, out + QStringLiteral("/main-window-report.png"));
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "app/itemlistmodel.h"
+#include "mainwindowfixture.h"
+#include "support/qtprinters.h"
+
+#include "widgets/tpicbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class MainWindowSettings : public MainWindowTest {};
+
+TEST_F(MainWindowSettings, AFirstRunShowsTheDefaultsAndListsTheHomeFolder) {
+    makeFile("a.jpg");
+    QDir(home.path()).mkdir("x");
+    auto w = open();
+    EXPECT_EQ(w->treeFolder(), home.path());
+    EXPECT_EQ(w->items()->rowCount(), 2);
+    EXPECT_EQ(find<QLabel>(*w, "pnlStatus")->text(), "Total items : 2 Selected items :1");
+    EXPECT_EQ(find<QLineEdit>(*w, "edtConvMovePath")->text(), program.filePath("Converted"));
+    EXPECT_EQ(find<QLineEdit>(*w, "edtDownSavePath")->text(), program.filePath("Downloaded"));
+    EXPECT_TRUE(QFileInfo(program.filePath("Converted")).isDir());
+    EXPECT_TRUE(QFileInfo(program.filePath("Downloaded")).isDir());
+    EXPECT_TRUE(find<QWidget>(*w, "pbRun")->isEnabled());
+    EXPECT_TRUE(find<QCheckBox>(*w, "cbxImageAsItIs")->isChecked());
+    EXPECT_FALSE(find<QLineEdit>(*w, "edtImageWidth")->isEnabled());
+    EXPECT_FALSE(find<QWidget>(*w, "imgGetMoveFolder")->isEnabled());
+    EXPECT_FALSE(find<QWidget>(*w, "pbDisconnect")->isVisible());
+    EXPECT_FALSE(find<QWidget>(*w, "pnlFTP")->isVisible());
+    EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
+}
+
+TEST_F(MainWindowSettings, OptionsSurviveARestart) {
+    QDir(home.path()).mkpath("photos/2025");
+    {
+        auto w = open();
+        ASSERT_TRUE(w->setTreeFolder(home.filePath("photos/2025")));
+        auto* style = find<QComboBox>(*w, "cbxViewStyle");
+        style->setCurrentIndex(2);
+        Q_EMIT style->activated(2);
+        find<QComboBox>(*w, "cbxSortBy")->setCurrentIndex(3);
+        find<QCheckBox>(*w, "cbFullListMode")->setChecked(true);
+        find<QCheckBox>(*w, "cbCenterHorisontally")->setChecked(true);
+        auto* format = find<QComboBox>(*w, "cbxImageConvertTo");
+        format->setCurrentIndex(12);
+        Q_EMIT format->activated(12);
+        find<QCheckBox>(*w, "cbxSaveToTiff")->setChecked(true);
+        find<QCheckBox>(*w, "cbxImageAsItIs")->setChecked(false);
+        find<QLineEdit>(*w, "edtImageWidth")->setText("800");
+        w->resize(700, 520);
+        closeWith(*w, QMessageBox::Yes);
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(QFile::permissions(settingsFile()),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    auto w = open();
+    EXPECT_EQ(w->treeFolder(), home.filePath("photos/2025"));
+    EXPECT_EQ(find<QComboBox>(*w, "cbxViewStyle")->currentIndex(), 2);
+    EXPECT_EQ(find<QListView>(*w, "lvItems")->flow(), QListView::TopToBottom);
+    EXPECT_EQ(find<QComboBox>(*w, "cbxSortBy")->currentIndex(), 3);
+    EXPECT_TRUE(find<QCheckBox>(*w, "cbFullListMode")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(*w, "cbCenterHorisontally")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(*w, "cbxSaveToTiff")->isChecked());
+    EXPECT_TRUE(find<QLineEdit>(*w, "edtImageWidth")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>(*w, "edtImageWidth")->text(), "800");
+    EXPECT_EQ(w->size(), QSize(700, 520));
+}
+
+TEST_F(MainWindowSettings, AnsweringNoKeepsTheWindowAndWritesNothing) {
+    auto w = open();
+    closeWith(*w, QMessageBox::No);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_THAT(MessageBox::takeShownTexts(), ::testing::ElementsAre("Do You really want to exit now?"));
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(MainWindowSettings, SingleTiffLoadsOnlyWithTheTiffFormat) {
+    writeSettings("ImageConvertFormat=12\nSaveToTiff=1\n");
+    {
+        auto w = open();
+        EXPECT_TRUE(find<QCheckBox>(*w, "cbxSaveToTiff")->isChecked());
+        EXPECT_TRUE(find<QCheckBox>(*w, "cbxSaveToTiff")->isEnabled());
+        EXPECT_FALSE(find<QComboBox>(*w, "cbxMultiBitmapSaving")->isEnabled());
+        EXPECT_EQ(find<QComboBox>(*w, "cbxMultiBitmapSaving")->currentIndex(), 0);
+    }
+    writeSettings("ImageConvertFormat=3\nSaveToTiff=1\n");
+    auto w = open();
+    EXPECT_FALSE(find<QCheckBox>(*w, "cbxSaveToTiff")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(*w, "cbxSaveToTiff")->isEnabled());
+}
+
+TEST_F(MainWindowSettings, ClosingMaximizedKeepsTheLastNormalBounds) {
+    writeSettings("WindowWidth=700\nWindowHeight=500\nFullListMode=2\nUpFTPPort=abc\n");
+    auto w = open();
+    EXPECT_TRUE(find<QCheckBox>(*w, "cbFullListMode")->isChecked());
+    w->showMaximized();
+    ASSERT_TRUE(w->isMaximized());
+    closeWith(*w, QMessageBox::Yes);
+    const QByteArray text = settingsText();
+    EXPECT_THAT(text.toStdString(), HasSubstr("WindowState=1"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("WindowWidth=700"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("UpFTPPort=21\n"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("FullListMode=1"));
+}
+
+TEST_F(MainWindowSettings, PanelTwoListsNoImagesAndIsKept) {
+    makeFile("a.jpg");
+    QDir(home.path()).mkdir("x");
+    writeSettings("CurrSetupPanel=2\n");
+    auto w = open();
+    ASSERT_EQ(w->items()->rowCount(), 1);
+    EXPECT_EQ(w->items()->rows().first().Name, "x");
+    closeWith(*w, QMessageBox::Yes);
+    EXPECT_THAT(settingsText().toStdString(), HasSubstr("CurrSetupPanel=2"));
+}
+
+TEST_F(MainWindowSettings, ResetKeepsLogPrintingAndFtpValuesUntilTheExit) {
+    writeSettings(
+        "ViewLog=1\nIPRFitImage=1\nUpFTPHost=ftp.example\nViewMode=2\nImageConvertFormat=12\n"
+        "SaveToTiff=1\nFullListMode=1\nImageAsItIs=0\nWidthUnits=1\nImageWidth=3\nItemSource=0\n");
+    auto w = open();
+    Q_EMIT find<TPicButton>(*w, "sbtnResetSettings")->clicked();
+    EXPECT_EQ(w->treeFolder(), home.path());
+    EXPECT_FALSE(find<QCheckBox>(*w, "cbxSaveToTiff")->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>(*w, "edtImageWidth")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>(*w, "edtImageWidth")->text(), "640");
+    EXPECT_TRUE(find<QCheckBox>(*w, "cbViewLog")->isChecked());
+    closeWith(*w, QMessageBox::Yes);
+    const std::string text = settingsText().toStdString();
+    for (const char* line : {"ViewLog=1", "IPRFitImage=1", "UpFTPHost=ftp.example", "ViewMode=0",
+                             "ImageConvertFormat=0", "SaveToTiff=0", "FullListMode=0", "WidthUnits=0"})
+        EXPECT_THAT(text, HasSubstr(line));
+}
+
+TEST_F(MainWindowSettings, AMissingExtensionListIsReportedAndTheStoredSettingsSurvive) {
+    QFile::remove(program.filePath("img_ext.lst"));
+    writeSettings("ViewMode=2\nSortBy=3\nUpFTPUser=ann\n");
+    auto w = open();
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ::testing::ElementsAre(QStringLiteral("Cannot open file \"%1\". No such file or directory")
+                                           .arg(program.filePath("img_ext.lst"))));
+    EXPECT_TRUE(find<QWidget>(*w, "pbRun")->isEnabled());
+    closeWith(*w, QMessageBox::Yes);
+    const std::string text = settingsText().toStdString();
+    for (const char* line : {"ViewMode=2", "SortBy=3", "UpFTPUser=ann"})
+        EXPECT_THAT(text, HasSubstr(line));
+}
+
+TEST_F(MainWindowSettings, AMissingDecorationIsReported) {
+    QFile::remove(program.filePath("images/items_bottom.bmp"));
+    auto w = open();
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ::testing::ElementsAre(QStringLiteral("Cannot open file \"%1\". No such file or directory")
+                                           .arg(program.filePath("images/items_bottom.bmp"))));
+}
+
+TEST_F(MainWindowSettings, AValueOfAnotherTypeIsReportedAndKeptAsStored) {
+    writeSettings("ViewMode=1, 2\nSortBy=2\nMovePath=\n");
+    auto w = open();
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ::testing::ElementsAre("Invalid data type for 'ViewMode'", "Unable to create directory"));
+    EXPECT_EQ(find<QComboBox>(*w, "cbxViewStyle")->currentIndex(), 0);
+    EXPECT_EQ(find<QComboBox>(*w, "cbxSortBy")->currentIndex(), 2);
+    closeWith(*w, QMessageBox::Yes);
+    EXPECT_THAT(settingsText().toStdString(), HasSubstr("ViewMode=1, 2"));
+    EXPECT_THAT(settingsText().toStdString(), HasSubstr("SortBy=2"));
+}
+
+TEST_F(MainWindowSettings, AStoreThatCannotBeReadIsNotSavedAtTheExit) {
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));  // a folder where the file belongs
+    auto w = open();
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ::testing::ElementsAre(
+                    QStringLiteral("Cannot open file \"%1\". Is a directory").arg(settingsFile())));
+    closeWith(*w, QMessageBox::Yes);
+    EXPECT_FALSE(w->isVisible());
+    // Only the exit question: no attempt was made to write the store.
+    EXPECT_THAT(MessageBox::takeShownTexts(), ::testing::ElementsAre("Do You really want to exit now?"));
+}
+
+TEST_F(MainWindowSettings, AnUnreadableSettingsFileIsNotWrittenOver) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    writeSettings("ViewMode=2\n");
+    QFile::setPermissions(settingsFile(), QFile::WriteOwner);
+    auto w = open();
+    EXPECT_EQ(MessageBox::takeShownTexts().size(), 1);
+    closeWith(*w, QMessageBox::Yes);
+    QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(settingsText(), "[Settings]\nViewMode=2\n");
+}
+
+}  // namespace

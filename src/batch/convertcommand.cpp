@@ -4,6 +4,7 @@
 #include "batch/convertrequest.h"
 #include "batch/interruptflag.h"
 #include "batch/terminalconvhost.h"
+#include "jobs/allocatortuning.h"
 #include "jobs/convjob.h"
 
 #include <cstdio>
@@ -63,6 +64,7 @@ int runConvertCommand(const QStringList& args) {
         };
     }
     installInterruptFlag();
+    tuneAllocatorForImages();
     const ConvJobResult result = ConvJob(host, setup).run();
     progress.clear();
     return reportEnd(result, request.logPath);

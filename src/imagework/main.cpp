@@ -4,6 +4,7 @@
 //
 //   vantorix-imagework [--memory-cap BYTES]
 
+#include "jobs/allocatortuning.h"
 #include "jobs/fileconversion.h"
 #include "jobs/freeimagelibrary.h"
 #include "jobs/workprotocol.h"
@@ -97,6 +98,7 @@ void injectFault(const QString& path) {
 int main(int argc, char** argv) {
     // Ctrl-C in a terminal reaches the whole process group: the job decides what a cancel stops.
     std::signal(SIGINT, SIG_IGN);
+    tuneAllocatorForImages();
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--memory-cap") == 0)
             capMemory(argv[i + 1]);

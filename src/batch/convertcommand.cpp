@@ -28,6 +28,9 @@ int reportEnd(const ConvJobResult& result, const QString& logPath) {
                       .arg(logPath));
         return kSomeFailed;
     }
+    if (result.helpersMissing)
+        printLine(stderr, QStringLiteral("vantorix-batch: the helper vantorix-imagework could not be started; "
+                                         "the files were converted one after the other in this process"));
     if (!result.libraryBound)
         printLine(stderr, QStringLiteral("vantorix-batch: the FreeImage library could not be loaded; "
                                          "no file was opened"));

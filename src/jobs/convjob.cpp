@@ -67,7 +67,7 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, Conv
         step.openTarget();
     const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
                                      BatchWalker::PathStyle::Conversion};
-    if (std::unique_ptr<HelperPool> pool = api ? startHelpers() : nullptr) {
+    if (std::unique_ptr<HelperPool> pool = api ? startHelpers(result) : nullptr) {
         PooledWalkSink sink(m_host, m_log, m_status, *pool, params, recipe,
                             [&](const WalkEntry& record, const FileOutcome& outcome) {
                                 return step.commitOutcome(record, outcome);
@@ -85,7 +85,7 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, Conv
     step.closeTarget();
 }
 
-std::unique_ptr<HelperPool> ConvJob::startHelpers() const {
+std::unique_ptr<HelperPool> ConvJob::startHelpers(ConvJobResult& result) const {
     const int helpers = m_setup.jobs > 0 ? m_setup.jobs : QThread::idealThreadCount();
     if (helpers <= 1)
         return nullptr;
@@ -97,5 +97,8 @@ std::unique_ptr<HelperPool> ConvJob::startHelpers() const {
         options.timeLimitMs = m_setup.helperTimeLimitMs;
     auto pool = std::make_unique<HelperPool>(options);
     // Without helpers the files are converted here, one after the other.
-    return pool->start() ? std::move(pool) : nullptr;
+    if (pool->start())
+        return pool;
+    result.helpersMissing = true;
+    return nullptr;
 }

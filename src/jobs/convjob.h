@@ -16,6 +16,7 @@ struct ConvJobResult {
     int filesProcessed = 0;  // files handed to the conversion step
     int filesFailed = 0;     // of those, files not opened or with an image that was not written
     bool libraryBound = false;
+    bool helpersMissing = false;  // helpers were asked for but none started: converted in this process
 };
 
 // One run of the conversion job, from opening its log to the totals line. It reads the outside world
@@ -38,7 +39,7 @@ public:
 private:
     void runLogged(ConvJobResult& result);
     void convertAll(const ConvParams& params, const FreeImageApi* api, ConvJobResult& result);
-    std::unique_ptr<HelperPool> startHelpers() const;
+    std::unique_ptr<HelperPool> startHelpers(ConvJobResult& result) const;
 
     ConvJobHost& m_host;
     Setup m_setup;

@@ -170,6 +170,21 @@ TEST_F(HelperPool, CancelLeavesNothingOfTheFilesStartedAhead) {
     EXPECT_EQ(runningChildren(), 0);
 }
 
+TEST_F(HelperPool, WithoutTheHelperProgramTheFilesAreConvertedHereAndTheCallerIsTold)
+{
+    ASSERT_TRUE(images.write(path("a.png"), 10, 10, 24, FIF_PNG));
+    listRoot();
+    host.options.formatIndex = 8;
+    ConvJob::Setup setup;
+    setup.logPath = logPath();
+    setup.jobs = 2;
+    setup.helperProgram = m_dir.path() + "/no-such-helper";
+    const ConvJobResult result = ConvJob(host, setup).run();
+    EXPECT_TRUE(result.helpersMissing);
+    EXPECT_EQ(result.filesFailed, 0);
+    EXPECT_TRUE(QFile::exists(path("Converted/a.PNG")));
+}
+
 TEST_F(HelperPool, AFileKnownToCrashTheDecoderDoesNotStopTheBatch) {
     ASSERT_TRUE(
         QFile::copy(VANTORIX_TEST_DATA_DIR "/truncated_exif_dpi.jpg", path("b_truncated_exif_dpi.jpg")));

@@ -2,7 +2,7 @@
 // Requests come on standard input and outcomes leave on standard output, as frames. The job starts one
 // such process per core, so that a decoder that crashes, hangs or eats memory costs one file only.
 //
-//   vantorix-imagework [--memory-cap BYTES]
+//   vantorix-imagework --scratch FILE [--memory-cap BYTES]
 
 #include "jobs/allocatortuning.h"
 #include "jobs/fileconversion.h"
@@ -10,10 +10,8 @@
 #include "jobs/workprotocol.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -93,6 +91,14 @@ void injectFault(const QString& path) {
     }
 }
 
+QString scratchArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--scratch") == 0)
+            return QFile::decodeName(argv[i + 1]);
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +117,10 @@ int main(int argc, char** argv) {
     const auto library = FreeImageLibrary::bind(FreeImageLibrary::defaultCandidates(folder));
     if (!library || !writeAll(channel, frame(encodeOutcome(0, {}))))
         return 3;
-    const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/vantorix-imagework-XXXXXX"));
-    const QString scratchFile = scratch.filePath(QStringLiteral("output"));
+    // The job owns the scratch file's folder and removes it, also after a helper it had to kill.
+    const QString scratchFile = scratchArgument(argc, argv);
+    if (scratchFile.isEmpty())
+        return 2;
     while (const auto payload = readFrame(STDIN_FILENO)) {
         const std::optional<WorkRequest> request = decodeRequest(*payload);
         if (!request)

@@ -1,5 +1,6 @@
 #include "jobs/helperpool.h"
 
+#include <QDir>
 #include <QProcess>
 
 struct HelperPool::Helper {
@@ -20,7 +21,8 @@ void stop(QProcess& process) {
 }
 }  // namespace
 
-HelperPool::HelperPool(Options options) : m_options(std::move(options)) {}
+HelperPool::HelperPool(Options options)
+    : m_options(std::move(options)), m_scratch(QDir::tempPath() + QStringLiteral("/vantorix-work-XXXXXX")) {}
 
 HelperPool::~HelperPool() {
     for (auto& helper : m_helpers) {
@@ -35,8 +37,10 @@ HelperPool::~HelperPool() {
 bool HelperPool::launch(Helper& helper) {
     helper.process = std::make_unique<QProcess>();
     helper.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString scratchFile = m_scratch.filePath(QStringLiteral("helper-%1").arg(++m_launches));
     helper.process->start(m_options.program,
-                          {QStringLiteral("--memory-cap"), QString::number(m_options.memoryCap)});
+                          {QStringLiteral("--scratch"), scratchFile, QStringLiteral("--memory-cap"),
+                           QString::number(m_options.memoryCap)});
     helper.busyWith.reset();
     helper.buffer.clear();
     helper.outcome.reset();
@@ -56,6 +60,8 @@ bool HelperPool::launch(Helper& helper) {
 }
 
 bool HelperPool::start() {
+    if (!m_scratch.isValid())
+        return false;
     for (int i = 0; i < std::max(1, m_options.helpers); ++i) {
         auto helper = std::make_unique<Helper>();
         if (launch(*helper))

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -50,5 +51,7 @@ private:
     bool pump(Helper& helper, int waitMs);
 
     Options m_options;
+    QTemporaryDir m_scratch;  // the helpers' scratch files; removed after the helpers have stopped
+    int m_launches = 0;
     std::vector<std::unique_ptr<Helper>> m_helpers;
 };

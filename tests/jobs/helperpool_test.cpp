@@ -125,7 +125,11 @@ TEST_F(HelperPool, ScaledJpegsKeepTheirSizesWhenDecodedSmaller) {
 
 class HelperFaults : public HelperPool, public ::testing::WithParamInterface<const char*> {
 protected:
-    void TearDown() override { qunsetenv("VANTORIX_IMAGEWORK_FAULT"); }
+    void TearDown() override
+    {
+        qunsetenv("VANTORIX_IMAGEWORK_FAULT");
+        qunsetenv("TMPDIR");
+    }
 };
 
 TEST_P(HelperFaults, CostOneFileOnly) {
@@ -134,9 +138,14 @@ TEST_P(HelperFaults, CostOneFileOnly) {
     listRoot();
     host.options.formatIndex = 8;
     qputenv("VANTORIX_IMAGEWORK_FAULT", QByteArray(GetParam()) + ":c.png");
+    const QString temp = m_dir.path() + "/temp";
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
 
     const ConvJobResult result = runWithJobs(2, 3000);
 
+    // A killed helper leaves no scratch file behind.
+    EXPECT_TRUE(QDir(temp).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_TRUE(result.completed);
     EXPECT_EQ(result.filesProcessed, 5);
     EXPECT_EQ(result.filesFailed, 1);
@@ -170,8 +179,7 @@ TEST_F(HelperPool, CancelLeavesNothingOfTheFilesStartedAhead) {
     EXPECT_EQ(runningChildren(), 0);
 }
 
-TEST_F(HelperPool, WithoutTheHelperProgramTheFilesAreConvertedHereAndTheCallerIsTold)
-{
+TEST_F(HelperPool, WithoutTheHelperProgramTheFilesAreConvertedHereAndTheCallerIsTold) {
     ASSERT_TRUE(images.write(path("a.png"), 10, 10, 24, FIF_PNG));
     listRoot();
     host.options.formatIndex = 8;

@@ -74,11 +74,11 @@ void capMemory(const char* bytes) {
 }
 
 // Misbehaviour on request, for the tests of the job's recovery: VANTORIX_IMAGEWORK_FAULT holds
-// "crash:NAME", "hang:NAME" or "memory:NAME", and the file named NAME triggers it.
+// "crash:NAMES", "hang:NAMES" or "memory:NAMES", and the files named (comma-separated) trigger it.
 void injectFault(const QString& path) {
     const QByteArray fault = qgetenv("VANTORIX_IMAGEWORK_FAULT");
     const qsizetype colon = fault.indexOf(':');
-    if (colon < 0 || QFileInfo(path).fileName() != QString::fromUtf8(fault.mid(colon + 1)))
+    if (colon < 0 || !fault.mid(colon + 1).split(',').contains(QFile::encodeName(QFileInfo(path).fileName())))
         return;
     const QByteArray kind = fault.left(colon);
     if (kind == "crash")

@@ -68,10 +68,12 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, Conv
     const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
                                      BatchWalker::PathStyle::Conversion};
     if (std::unique_ptr<HelperPool> pool = api ? startHelpers(result) : nullptr) {
-        PooledWalkSink sink(m_host, m_log, m_status, *pool, params, recipe,
-                            [&](const WalkEntry& record, const FileOutcome& outcome) {
-                                return step.commitOutcome(record, outcome);
-                            });
+        PooledWalkSink sink(
+            m_host, m_log, m_status, *pool, params, recipe,
+            [&](const WalkEntry& record, const FileOutcome& outcome) {
+                return step.commitOutcome(record, outcome);
+            },
+            [&](const WalkEntry& record) { return step.convertFile(record); });
         BatchWalker(sink, walk).walk(params.RootPath);
         sink.finish();
         result.filesFailed += sink.filesFailed();

@@ -5,15 +5,19 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 PooledWalkSink::PooledWalkSink(WalkHost& host, WorkLog& log, WorkerStatus& status, HelperPool& pool,
-                               const ConvParams& params, const ImageRecipe& recipe, Commit commit)
+                               const ConvParams& params, const ImageRecipe& recipe, Commit commit,
+                               ConvertHere convertHere)
     : m_host(host),
       m_log(log),
       m_status(status),
       m_pool(pool),
       m_params(params),
       m_recipe(recipe),
-      m_commit(std::move(commit)) {}
+      m_commit(std::move(commit)),
+      m_convertHere(std::move(convertHere)) {}
 
 void PooledWalkSink::enqueue(Event event) {
     if (!m_stopped)
@@ -42,10 +46,15 @@ void PooledWalkSink::handFile(const WalkEntry& record) {
     const quint64 id = m_nextId++;
     enqueue({Event::Kind::File, {}, record, id, outputFolderPath(folderPart(record.fullPath), m_params)});
     // Every helper busy: commit the oldest file first, which frees its helper.
-    while (!m_stopped && !m_pool.hasIdle())
+    while (!m_stopped && !m_pool.hasIdle() && hasDispatchedPending())
         replay(true, true);
-    if (!m_stopped)
+    if (m_stopped)
+        return;
+    // With no helper left at all (none could be restarted), the file is converted here at its turn.
+    if (m_pool.hasIdle()) {
         m_pool.dispatch({id, record.fullPath, m_recipe, m_params.SingleTiff});
+        m_pending.back().dispatched = true;
+    }
     replay(false);
 }
 
@@ -59,6 +68,11 @@ void PooledWalkSink::beforeListing(const QString& path) {
             return;
         }
     }
+}
+
+bool PooledWalkSink::hasDispatchedPending() const {
+    return std::any_of(m_pending.cbegin(), m_pending.cend(),
+                       [](const Event& e) { return e.kind == Event::Kind::File && e.dispatched; });
 }
 
 void PooledWalkSink::finish() {
@@ -92,9 +106,10 @@ bool PooledWalkSink::replayEvent(const Event& event, bool wait) {
                 stopAll();
             return true;
         case Event::Kind::File:
-            if (!wait && !m_pool.isReady(event.id))
+            if (event.dispatched && !wait && !m_pool.isReady(event.id))
                 return false;
-            if (!m_commit(event.record, m_pool.take(event.id)))
+            if (!(event.dispatched ? m_commit(event.record, m_pool.take(event.id))
+                                   : m_convertHere(event.record)))
                 ++m_failed;
             ++m_status.files;
             return true;

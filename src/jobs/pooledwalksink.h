@@ -15,9 +15,12 @@ class PooledWalkSink : public WalkSink {
 public:
     // Writes a file's outcome in place of converting it; false when the file failed.
     using Commit = std::function<bool(const WalkEntry& record, const FileOutcome& outcome)>;
+    // Converts a file in this process, for when no helper is left to take it; false when it failed.
+    using ConvertHere = std::function<bool(const WalkEntry& record)>;
 
     PooledWalkSink(WalkHost& host, WorkLog& log, WorkerStatus& status, HelperPool& pool,
-                   const ConvParams& params, const ImageRecipe& recipe, Commit commit);
+                   const ConvParams& params, const ImageRecipe& recipe, Commit commit,
+                   ConvertHere convertHere);
 
     QList<ItemData> rootItems() override { return m_host.loadRootItems(); }
     void logLine(const QString& line) override;
@@ -37,6 +40,7 @@ private:
         WalkEntry record;
         quint64 id = 0;
         QString outputFolder;
+        bool dispatched = false;  // a helper has it; otherwise it is converted here at its turn
     };
 
     void enqueue(Event event);
@@ -44,6 +48,7 @@ private:
     void replay(bool wait, bool untilFirstFile = false);
     bool replayEvent(const Event& event, bool wait);
     void stopAll();
+    bool hasDispatchedPending() const;
 
     WalkHost& m_host;
     WorkLog& m_log;
@@ -52,6 +57,7 @@ private:
     const ConvParams& m_params;
     ImageRecipe m_recipe;
     Commit m_commit;
+    ConvertHere m_convertHere;
     std::deque<Event> m_pending;
     quint64 m_nextId = 1;
     bool m_stopped = false;

@@ -125,8 +125,7 @@ TEST_F(HelperPool, ScaledJpegsKeepTheirSizesWhenDecodedSmaller) {
 
 class HelperFaults : public HelperPool, public ::testing::WithParamInterface<const char*> {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         qunsetenv("VANTORIX_IMAGEWORK_FAULT");
         qunsetenv("TMPDIR");
     }
@@ -191,6 +190,33 @@ TEST_F(HelperPool, WithoutTheHelperProgramTheFilesAreConvertedHereAndTheCallerIs
     EXPECT_TRUE(result.helpersMissing);
     EXPECT_EQ(result.filesFailed, 0);
     EXPECT_TRUE(QFile::exists(path("Converted/a.PNG")));
+}
+
+TEST_F(HelperPool, WhenNoHelperCanBeRestartedTheRestIsConvertedHere) {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"})
+        ASSERT_TRUE(images.write(path(QLatin1String(name)), 20, 20, 24, FIF_PNG));
+    listRoot();
+    host.options.formatIndex = 8;
+    // The helper program goes away once the job has started; the two helpers then die on c and d.
+    const QString helper = m_dir.path() + "/helper-copy";
+    ASSERT_TRUE(QFile::copy(VANTORIX_PROGRAM_DIR "/vantorix-imagework", helper));
+    host.cancelWhen = [&](const WorkerStatus& s) {
+        if (s.text.endsWith("a.png"))
+            QFile::remove(helper);
+        return false;
+    };
+    qputenv("VANTORIX_IMAGEWORK_FAULT", "crash:c.png,d.png");
+    ConvJob::Setup setup;
+    setup.logPath = logPath();
+    setup.jobs = 2;
+    setup.helperProgram = helper;
+    const ConvJobResult result = ConvJob(host, setup).run();
+    qunsetenv("VANTORIX_IMAGEWORK_FAULT");
+
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.filesProcessed, 6);
+    EXPECT_EQ(result.filesFailed, 2);
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"a.PNG", "b.PNG", "e.PNG", "f.PNG"}));
 }
 
 TEST_F(HelperPool, AFileKnownToCrashTheDecoderDoesNotStopTheBatch) {

@@ -25,7 +25,6 @@ public:
     // The single TIFF target, opened before the walk and closed after it.
     void openTarget();
     void closeTarget();
-    bool hasTarget() const { return bool(m_target); }
 
     // Converts a file here. True when the file was opened and every image of it was written.
     bool convertFile(const ConvItemData& record);

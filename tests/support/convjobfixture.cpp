@@ -80,10 +80,6 @@ QStringList ConvJobTest::logLines() const {
     return lines;
 }
 
-QStringList ConvJobTest::outputsUnder(const QString& folder) const {
-    return filesBelow(folder);
-}
-
 QStringList filesBelow(const QString& folder) {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

@@ -48,7 +48,6 @@ protected:
     ConvJobResult runWithJobs(int jobs, int helperTimeLimitMs = 0, bool preshrink = true);
     // The log's lines; the start and stop lines cut after "at".
     QStringList logLines() const;
-    QStringList outputsUnder(const QString& folder) const;
 
     QTemporaryDir m_dir;
     TestImages images;

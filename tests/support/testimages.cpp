@@ -46,16 +46,6 @@ FiBitmap TestImages::makeGrey16(int width, int height) const {
     return grey;
 }
 
-FiBitmap TestImages::makeFloat(int width, int height) const {
-    FiBitmap image = own(api().AllocateT(FIT_FLOAT, width, height, 32, 0, 0, 0));
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<float*>(api().GetScanLine(image.get(), y));
-        for (int x = 0; x < width; ++x)
-            line[x] = float(x) / float(width);
-    }
-    return image;
-}
-
 FiBitmap TestImages::makeGreyRamp() const {
     FiBitmap image = own(api().Allocate(256, 1, 24, 0, 0, 0));
     BYTE* line = api().GetScanLine(image.get(), 0);

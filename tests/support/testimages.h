@@ -21,8 +21,6 @@ public:
     FiBitmap make(int width, int height, int bpp) const;
     // A 16-bit greyscale image (not a standard bitmap type).
     FiBitmap makeGrey16(int width, int height) const;
-    // A one-channel floating-point image.
-    FiBitmap makeFloat(int width, int height) const;
     // 256 x 1 pixels of 24-bit grey running from black to white.
     FiBitmap makeGreyRamp() const;
 

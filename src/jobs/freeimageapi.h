@@ -47,4 +47,8 @@ struct FreeImageApi {
     decltype(&::FreeImage_LoadFromMemory) LoadFromMemory = nullptr;
     decltype(&::FreeImage_SaveToMemory) SaveToMemory = nullptr;
     decltype(&::FreeImage_AcquireMemory) AcquireMemory = nullptr;
+    decltype(&::FreeImage_FIFSupportsReading) FIFSupportsReading = nullptr;
+    decltype(&::FreeImage_HasBackgroundColor) HasBackgroundColor = nullptr;
+    decltype(&::FreeImage_GetComplexChannel) GetComplexChannel = nullptr;
+    decltype(&::FreeImage_ConvertToStandardType) ConvertToStandardType = nullptr;
 };

@@ -29,7 +29,9 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(ConvertToGreyscale) && VTX_RESOLVE(ConvertToType) && VTX_RESOLVE(Threshold) &&
            VTX_RESOLVE(ColorQuantize) && VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite) &&
            VTX_RESOLVE(OpenMemory) && VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) &&
-           VTX_RESOLVE(SaveToMemory) && VTX_RESOLVE(AcquireMemory);
+           VTX_RESOLVE(SaveToMemory) && VTX_RESOLVE(AcquireMemory) && VTX_RESOLVE(FIFSupportsReading) &&
+           VTX_RESOLVE(HasBackgroundColor) && VTX_RESOLVE(GetComplexChannel) &&
+           VTX_RESOLVE(ConvertToStandardType);
 #undef VTX_RESOLVE
 }
 

@@ -1,0 +1,54 @@
+#include "jobs/printableimage.h"
+
+#include "jobs/fihandles.h"
+
+#include <cstring>
+
+namespace {
+
+FiBitmap owned(const FreeImageApi& api, FIBITMAP* image) {
+    return FiBitmap(image, FiUnload{&api});
+}
+
+// The standard bitmap to draw for an image, when it is not the image itself.
+FiBitmap standardCopy(const FreeImageApi& api, FIBITMAP* image) {
+    switch (api.GetImageType(image)) {
+    case FIT_BITMAP:
+        if (api.IsTransparent(image) || api.HasBackgroundColor(image))
+            return owned(api, api.Composite(image, FALSE, nullptr, nullptr));
+        return owned(api, nullptr);
+    case FIT_COMPLEX: {
+        const FiBitmap magnitude = owned(api, api.GetComplexChannel(image, FICC_MAG));
+        return owned(api, magnitude ? api.ConvertToStandardType(magnitude.get(), TRUE) : nullptr);
+    }
+    default:
+        return owned(api, api.ConvertToStandardType(image, TRUE));
+    }
+}
+
+QImage copyPixels(const FreeImageApi& api, FIBITMAP* bitmap) {
+    const FiBitmap pixels = owned(api, api.ConvertTo32Bits(bitmap));
+    if (!pixels)
+        return {};
+    const int width = int(api.GetWidth(pixels.get()));
+    const int height = int(api.GetHeight(pixels.get()));
+    QImage picture(width, height, QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    // The library keeps its rows bottom up, each pixel as B, G, R, A bytes: RGB32 in memory order.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.scanLine(y), api.GetScanLine(pixels.get(), height - 1 - y), size_t(width) * 4);
+    return picture;
+}
+
+}  // namespace
+
+QImage printableImage(const FreeImageApi& api, FIBITMAP* image) {
+    if (!image)
+        return {};
+    const FiBitmap copy = standardCopy(api, image);
+    // A composite the library cannot make (it takes 8- and 32-bit images only) leaves the image as is.
+    const bool isStandard = api.GetImageType(image) == FIT_BITMAP;
+    FIBITMAP* chosen = copy ? copy.get() : (isStandard ? image : nullptr);
+    return chosen ? copyPixels(api, chosen) : QImage();
+}

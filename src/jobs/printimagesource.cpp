@@ -1,0 +1,88 @@
+#include "jobs/printimagesource.h"
+
+#include "jobs/imageprep.h"
+#include "jobs/printableimage.h"
+
+#include <QFile>
+
+namespace {
+
+// The single path loads with the format found by content, else by name, when the library reads it.
+FiBitmap loadWhole(const FreeImageApi& api, const QByteArray& path) {
+    const FREE_IMAGE_FORMAT format = detectFormat(api, path);
+    if (format == FIF_UNKNOWN || !api.FIFSupportsReading(format))
+        return FiBitmap(nullptr, FiUnload{&api});
+    return FiBitmap(api.Load(format, path.constData(), 0), FiUnload{&api});
+}
+
+// The multi-page path takes the format from the name alone.
+FiMultiBitmap openPages(const FreeImageApi& api, const QByteArray& path) {
+    const FREE_IMAGE_FORMAT format = api.GetFIFFromFilename(path.constData());
+    FIMULTIBITMAP* multi = nullptr;
+    if (format == FIF_TIFF || format == FIF_ICO)
+        multi = api.OpenMultiBitmap(format, path.constData(), FALSE, TRUE, FALSE, 0);
+    return FiMultiBitmap(multi, FiCloseMulti{&api});
+}
+
+QSize sizeOf(const FreeImageApi& api, FIBITMAP* image) {
+    return QSize(int(api.GetWidth(image)), int(api.GetHeight(image)));
+}
+
+PrintFileLook lookAt(const FreeImageApi& api, const QByteArray& path, FiMultiBitmap& multi) {
+    PrintFileLook look;
+    if (detectFormat(api, path) == FIF_TIFF) {
+        look.kind = PrintFileLook::Kind::MultiPage;
+        multi = openPages(api, path);
+        look.opened = multi != nullptr;
+        look.pageCount = multi ? api.GetPageCount(multi.get()) : 0;
+        return look;
+    }
+    const FiBitmap image = loadWhole(api, path);
+    if (image) {
+        look.opened = true;
+        look.size = sizeOf(api, image.get());
+        look.picture = printableImage(api, image.get());
+    }
+    return look;
+}
+
+PrintPageLook pageOf(const FreeImageApi& api, FIMULTIBITMAP* multi, int index) {
+    PrintPageLook look;
+    if (!multi)
+        return look;
+    const FiPage page(api, multi, index);
+    if (page) {
+        look.locked = true;
+        look.size = sizeOf(api, page.get());
+        look.picture = printableImage(api, page.get());
+    }
+    return look;
+}
+
+}  // namespace
+
+LocalPrintImageSource::LocalPrintImageSource(const FreeImageApi& api)
+    : m_api(api), m_multi(nullptr, FiCloseMulti{&api}) {}
+
+PrintFileLook LocalPrintImageSource::look(const QString& path) {
+    release();
+    return lookAt(m_api, QFile::encodeName(path), m_multi);
+}
+
+PrintPageLook LocalPrintImageSource::page(const QString&, int index) {
+    return pageOf(m_api, m_multi.get(), index);
+}
+
+void LocalPrintImageSource::release() {
+    m_multi.reset();
+}
+
+PrintFileLook lookForPrint(const FreeImageApi& api, const QString& path) {
+    FiMultiBitmap multi(nullptr, FiCloseMulti{&api});
+    return lookAt(api, QFile::encodeName(path), multi);
+}
+
+PrintPageLook pageForPrint(const FreeImageApi& api, const QString& path, int index) {
+    const FiMultiBitmap multi = openPages(api, QFile::encodeName(path));
+    return pageOf(api, multi.get(), index);
+}

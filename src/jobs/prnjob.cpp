@@ -1,0 +1,86 @@
+#include "jobs/prnjob.h"
+
+#include "jobs/batchwalker.h"
+#include "jobs/freeimagelibrary.h"
+#include "jobs/logtime.h"
+#include "jobs/printstep.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QThread>
+
+namespace {
+QString now() {
+    return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
+}
+}  // namespace
+
+PrnJob::PrnJob(PrnJobHost& host, PrintDevice& device, Setup setup)
+    : m_host(host), m_device(device), m_setup(std::move(setup)) {}
+
+PrnJobResult PrnJob::run() {
+    PrnJobResult result;
+    m_status.spoolerJobs = 0;
+    if (!m_log.open(m_setup.logPath))
+        return result;
+    m_log.setEcho(m_setup.echo);
+    try {
+        runLogged(result);
+        result.completed = result.completed && m_log.close();
+    } catch (const WorkLogFailure&) {
+        result.completed = false;
+    }
+    result.filesPrinted = m_status.files;
+    result.sheetsPrinted = m_status.sheets;
+    return result;
+}
+
+void PrnJob::runLogged(PrnJobResult& result) {
+    writeLineOrAbort(m_log, QStringLiteral("Printing started at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Preparing to Print..."));
+    const PrnParams params = m_host.loadParams();
+    writeLineOrAbort(m_log, QStringLiteral("Params loaded"));
+
+    auto library = FreeImageLibrary::bind(m_setup.libraryCandidates.isEmpty()
+                                              ? FreeImageLibrary::defaultCandidates(params.ProgramFolder)
+                                              : m_setup.libraryCandidates);
+    result.libraryBound = library != nullptr;
+    if (library)
+        writeLineOrAbort(m_log, QStringLiteral("Graphical library loaded"));
+    if (!m_host.cancelRequested())
+        printAll(params, library ? &library->api() : nullptr, result);
+    library.reset();
+
+    writeLineOrAbort(m_log, QStringLiteral("Graphical library closed"));
+    writeLineOrAbort(m_log, QStringLiteral("Printing stopped at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Total files printed : ") + QString::number(m_status.files));
+    result.completed = true;
+}
+
+void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobResult& result) {
+    m_host.showStatus(m_status);
+    std::unique_ptr<PrintImageSource> source;
+    if (api)
+        source = std::make_unique<LocalPrintImageSource>(*api);
+    PrintStep step(source.get(), params, m_device, m_log, m_status);
+    DirectWalkSink sink(m_host, m_log, m_status, [&](const PrnItemData& record) {
+        waitForSpooler();
+        if (!step.printFile(record))
+            ++result.filesFailed;
+    });
+    const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
+                                     BatchWalker::PathStyle::Print};
+    BatchWalker(sink, walk).walk(params.RootPath);
+}
+
+// Keeps the printer's queue short: before each file, wait while it holds kQueueLimit jobs or more.
+// A cancel request ends the wait; the file is still printed and the walk stops after it.
+void PrnJob::waitForSpooler() {
+    m_status.spoolerJobs = m_device.countQueue(kQueueCountLimit);
+    while (m_status.spoolerJobs >= kQueueLimit && !m_host.cancelRequested()) {
+        m_status.text = QStringLiteral("Waiting for printer");
+        m_host.showStatus(m_status);
+        QThread::msleep(ulong(m_setup.pollIntervalMs));
+        m_status.spoolerJobs = m_device.countQueue(kQueueCountLimit);
+    }
+}

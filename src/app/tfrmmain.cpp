@@ -123,17 +123,3 @@ void TfrmMain::imgGetMoveFolderClick() {
 void TfrmMain::imgGetDownFolderClick() {
     openPathChooser(edtDownSavePath);
 }
-
-// The conversion and print jobs run from here: each command starts with a clear cancel flag and
-// does nothing while the list is empty.
-void TfrmMain::acConvertExecute() {
-    JobCancelled = false;
-    if (m_items->rowCount() == 0)
-        return;
-}
-
-void TfrmMain::pbPrintClick() {
-    JobCancelled = false;
-    if (m_items->rowCount() == 0)
-        return;
-}

@@ -4,12 +4,15 @@
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
 #include "ftp/ftpsettings.h"
+#include "jobs/convparams.h"
+#include "jobs/prnparams.h"
 
 #include <QImage>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ItemListModel;
@@ -55,6 +58,16 @@ public:
     void LoadSettings();
     void SaveSettings();
     void ResetSettings();
+
+    // What a job takes from the window when it starts: the options as the controls hold them.
+    ConvOptions conversionOptions() const;
+    PrnParams printParams() const;
+    // The print window's last act: the main window shown again in its former state, its list
+    // laid out anew. It stays disabled until the command ends.
+    void restoreAfterPrinting();
+    // Whether printing has anywhere to go; the system's default printer unless replaced.
+    using PrinterCheck = std::function<bool()>;
+    void setPrinterCheck(PrinterCheck check) { m_printerCheck = std::move(check); }
 
     int CurrSetupPanel = 1;
     int PrevWidthUnits = 0;
@@ -103,6 +116,22 @@ private:
     void acSwitchSelectedExecute();
     void acConvertExecute();
     void pbPrintClick();
+
+    // The job launcher.
+    void runCommand(void (TfrmMain::*steps)());
+    void BeginWork();
+    void EndWork();
+    void convertSteps();
+    void printSteps();
+    void RunConversion();
+    void RunPrinting();
+    void tellNoPrinter();
+    void viewLogAfterJob(const QString& logName);
+    // The FTP transfers of a command.
+    void convertFromFtp();
+    void printFromFtp();
+    void uploadConverted();
+    void uploadPrinted();
     void acHelpExecute();
     void acAboutExecute();
     void acExitExecute();
@@ -149,6 +178,7 @@ private:
     QSet<QString> m_unreadValues;
     int m_dirTreeWidth = 217;
     bool m_keepTreeInView = false;
+    PrinterCheck m_printerCheck;
 
     std::unique_ptr<ShellIcons> m_icons;
     ItemListModel* m_items;

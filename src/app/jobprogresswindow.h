@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/itemdata.h"
+#include "app/progressphases.h"
+#include "jobs/jobhost.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <utility>
+
+class JobThread;
+class QLabel;
+class QTimer;
+class TfrmMain;
+
+// What the conversion and print progress windows share: status labels above, a raised line and a
+// Cancel button below, and a 200 ms timer that starts the job's worker on its first tick and closes
+// the window on the first tick after the worker has finished. The user cannot close the window:
+// Cancel, or Escape, sets the main window's JobCancelled and asks a running worker to stop.
+//
+// The window has no parent: it stays usable while the main window is disabled or hidden for the
+// command, and it is shown modally for the whole application.
+class JobProgressWindow : public QDialog {
+    Q_OBJECT
+public:
+    using LabelSpec = std::pair<const char*, QString>;  // object name, first text
+
+    ~JobProgressWindow() override;
+
+    // Whether a worker was started; not when Cancel came before the first tick.
+    bool workerStarted() const { return m_phases.workerStarted(); }
+    // The worker's calls, on the GUI thread: the rows of the main list for the job's root level,
+    // and the job's progress for the labels.
+    QList<ItemData> LoadRootItems() const;
+    virtual void ShowStatus(const WorkerStatus& status) = 0;
+
+protected:
+    JobProgressWindow(TfrmMain& main, const QString& caption, QSize designSize,
+                      const QList<LabelSpec>& labels);
+
+    QLabel* label(int index) const { return m_labels.at(index); }
+    TfrmMain& mainWindow() const { return m_main; }
+    // The program folder as it was when the window was created, with a trailing separator.
+    const QString& programFolder() const { return m_programFolder; }
+
+    // The job's worker, not started yet.
+    virtual JobThread* createWorker() = 0;
+    // Runs first on every tick.
+    virtual void beforeTick() {}
+    // Runs as the window closes at the end of the job.
+    virtual void beforeClose() {}
+
+    // Escape comes here: it cancels, as the Cancel button does.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow(const QString& caption, QSize designSize, const QList<LabelSpec>& labels);
+    void tick();
+    void workerEnded();
+    void cancelClick();
+
+    TfrmMain& m_main;
+    QString m_programFolder;
+    QList<QLabel*> m_labels;
+    QTimer* m_timer;
+    ProgressPhases m_phases;
+    QPointer<JobThread> m_worker;
+};

@@ -1,0 +1,16 @@
+#include "app/jobthread.h"
+
+JobThread::JobThread(JobProgressWindow* window) : m_window(window) {
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+QList<ItemData> JobThread::rootItemsFromWindow() {
+    return fromWindow(&JobProgressWindow::LoadRootItems);
+}
+
+void JobThread::showStatusInWindow(const WorkerStatus& status) {
+    onGuiThread([&] {
+        if (m_window)
+            m_window->ShowStatus(status);
+    });
+}

@@ -1,0 +1,187 @@
+// The job launcher of the main window: Convert and Print, each run behind its progress window.
+#include "app/tfrmmain.h"
+
+#include "app/commandframe.h"
+#include "app/itemlistmodel.h"
+#include "app/programfolder.h"
+#include "app/shellopen.h"
+#include "app/tfrmimconvprogress.h"
+#include "app/tfrmprintprogress.h"
+#include "app/titemview.h"
+#include "jobs/cupsprintdevice.h"
+#include "widgets/messagebox.h"
+#include "widgets/modalrunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLineEdit>
+
+namespace {
+
+const QString kNoPrinter = QStringLiteral(
+    "There is no printer to print to. Set up a printer in the system's printer settings and try again.");
+
+// Boxes shown while the main window is disabled (and perhaps hidden) have no parent, so that they
+// stay usable.
+void tellUser(QMessageBox::Icon icon, const QString& text) {
+    MessageBox::show(nullptr, icon, QStringLiteral("Vantorix"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+}  // namespace
+
+void TfrmMain::acConvertExecute() {
+    runCommand(&TfrmMain::convertSteps);
+}
+
+void TfrmMain::pbPrintClick() {
+    runCommand(&TfrmMain::printSteps);
+}
+
+void TfrmMain::runCommand(void (TfrmMain::*steps)()) {
+    JobCancelled = false;
+    runCommandFrame({
+        [this] { return m_items->rowCount() > 0; },
+        [this] { BeginWork(); },
+        [this, steps] { (this->*steps)(); },
+        [this] {
+            RefreshItems();
+            SortItems();
+        },
+        [] { tellUser(QMessageBox::Information, QStringLiteral("Operation complete.")); },
+        [this] { EndWork(); },
+        [this](const QString& message) { MessageBox::error(this, message); },
+    });
+}
+
+void TfrmMain::BeginWork() {
+    setEnabled(false);
+    lvItems->setUpdatesEnabled(false);
+    SavedWindowState = windowState();
+    if (isVisible() && cbHideZelvano->isChecked()) {
+        showMinimized();
+        hide();
+    }
+}
+
+void TfrmMain::EndWork() {
+    show();
+    raise();
+    activateWindow();
+    setWindowState(SavedWindowState);
+    lvItems->setUpdatesEnabled(true);
+    lvItems->doItemsLayout();
+    setEnabled(true);
+}
+
+void TfrmMain::restoreAfterPrinting() {
+    show();
+    setWindowState(SavedWindowState);
+    lvItems->doItemsLayout();
+    // A change of width makes the window lay itself out again; a maximized window keeps its size.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const int former = width();
+        resize(800, height());
+        resize(former, height());
+    }
+}
+
+void TfrmMain::convertSteps() {
+    if (cbSource->currentIndex() == 1) {
+        convertFromFtp();
+        return;
+    }
+    RunConversion();
+    if (cbUploadFiles->isChecked() && !JobCancelled)
+        uploadConverted();
+}
+
+void TfrmMain::printSteps() {
+    if (cbSource->currentIndex() == 1) {
+        printFromFtp();
+        return;
+    }
+    RunPrinting();
+    if (cbUploadFiles->isChecked() && !JobCancelled)
+        uploadPrinted();
+}
+
+void TfrmMain::RunConversion() {
+    TfrmImConvProgress progress(*this);
+    ModalRunner::exec(progress);
+    if (progress.workerStarted())
+        viewLogAfterJob(QStringLiteral("progress.log"));
+}
+
+// Without a printer there is nothing to ask: the user is told so, and the command goes on as a
+// cancelled one, so that nothing that would follow the printing runs.
+void TfrmMain::RunPrinting() {
+    if (!(m_printerCheck ? m_printerCheck() : CupsPrintDevice::exists())) {
+        tellNoPrinter();
+        return;
+    }
+    const QString question = QStringLiteral("Would you like to print ") + u'\r' +
+                             QString::number(countMarked(m_items->rows())) + QStringLiteral(" file(s)?");
+    if (MessageBox::show(nullptr, QMessageBox::Question, QStringLiteral("Confirm"), question,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    TfrmPrintProgress progress(*this);
+    ModalRunner::exec(progress);
+    if (progress.printerMissing())
+        tellNoPrinter();
+    else if (progress.workerStarted())
+        viewLogAfterJob(QStringLiteral("prn_progress.log"));
+}
+
+void TfrmMain::tellNoPrinter() {
+    tellUser(QMessageBox::Warning, kNoPrinter);
+    JobCancelled = true;
+}
+
+// Only the log of the job just run is shown; a job that never started leaves an older log alone.
+void TfrmMain::viewLogAfterJob(const QString& logName) {
+    const QString path = programFolder() + logName;
+    if (cbViewLog->isChecked() && QFileInfo::exists(path))
+        ShellOpen::openPath(path);
+}
+
+// Source "FTP": the marked remote files are downloaded and the copies converted or printed. The
+// FTP transfers are not part of this version, so there is nothing to work on yet.
+void TfrmMain::convertFromFtp() {}
+void TfrmMain::printFromFtp() {}
+
+// "Upload files when work is finished": the converted files, or the rows just printed, go to the
+// upload server. Not part of this version yet.
+void TfrmMain::uploadConverted() {}
+void TfrmMain::uploadPrinted() {}
+
+ConvOptions TfrmMain::conversionOptions() const {
+    ConvOptions o;
+    o.includeSubfolders = cbIncludeSubfolder->isChecked();
+    o.saveToOther = cbxMoveConverted->isChecked();
+    o.saveToPath = edtConvMovePath->text();
+    o.rootPath = treeFolder();
+    o.singleTiff = cbxSaveToTiff->isChecked();
+    o.keepSize = cbxImageAsItIs->isChecked();
+    o.sizeUnits = cbximageWidthUnits->currentIndex();
+    o.widthText = edtImageWidth->text();
+    o.heightText = edtImageHeight->text();
+    o.extensions = m_imageExtensions;
+    o.formatIndex = cbxImageConvertTo->currentIndex();
+    return o;
+}
+
+PrnParams TfrmMain::printParams() const {
+    PrnParams p;
+    p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
+    p.RootPath = treeFolder();
+    p.ReduceLarge = cbReduceImage->isChecked();
+    p.FitSmall = cbFitImage->isChecked();
+    p.RotateForFit = cbRotateImage->isChecked();
+    p.LeaveBorders = cbLeaveBorders->isChecked();
+    p.CenterHorizontally = cbCenterHorisontally->isChecked();
+    p.CenterVertically = cbCenterVertically->isChecked();
+    p.Extensions = m_imageExtensions;
+    return p;
+}

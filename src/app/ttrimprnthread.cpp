@@ -1,0 +1,23 @@
+#include "app/ttrimprnthread.h"
+
+#include "app/tfrmprintprogress.h"
+#include "jobs/cupsprintdevice.h"
+
+TtrImPrnThread::TtrImPrnThread(TfrmPrintProgress* window, const QString& logPath)
+    : JobThread(window), m_logPath(logPath) {}
+
+void TtrImPrnThread::run() {
+    const std::unique_ptr<CupsPrintDevice> printer = CupsPrintDevice::open();
+    if (!printer) {
+        tellWindow(&TfrmPrintProgress::PrinterMissing);
+        return;
+    }
+    PrnJob::Setup setup;
+    setup.logPath = m_logPath;
+    setup.isolate = true;
+    PrnJob(*this, *printer, setup).run();
+}
+
+PrnParams TtrImPrnThread::loadParams() {
+    return fromWindow(&TfrmPrintProgress::LoadParams);
+}

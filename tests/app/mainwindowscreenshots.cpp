@@ -3,14 +3,18 @@
 // Runs offscreen with settings in a temporary folder, over a small folder of sample images.
 #include "app/programfolder.h"
 #include "app/tfrmmain.h"
+#include "app/tfrmprintprogress.h"
 #include "widgets/messagebox.h"
+#include "widgets/modalrunner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -50,6 +54,27 @@ void shoot(QWidget* window, const QString& path) {
     window->grab().save(path);
 }
 
+// The conversion window as the job goes: taken once three files are through, while the job waits
+// for the window to show its next step.
+void shootConversion(TfrmMain& window, const QString& path) {
+    ModalRunner::setNextHandler([path](QDialog& progress) {
+        auto* count = progress.findChild<QLabel*>(QStringLiteral("lblConvertCount"));
+        if (QTest::qWaitFor([count] { return count->text().section(u' ', -1).toInt() >= 3; }, 30000))
+            progress.grab().save(path);
+        if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 30000))
+            qWarning("The conversion did not end in time.");
+    });
+    window.findChild<QAction*>(QStringLiteral("acConvert"))->trigger();
+}
+
+// The print window showing what a print job reports halfway through a folder.
+void shootPrinting(TfrmMain& window, const QString& folder, const QString& path) {
+    TfrmPrintProgress progress(window);
+    progress.show();
+    progress.ShowStatus({QStringLiteral("Printing : ") + folder + QStringLiteral("/harbour.png"), 3, 4, 2});
+    progress.grab().save(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +87,7 @@ int main(int argc, char** argv) {
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     MessageBox::setTestMode(true);
+    ModalRunner::setTestMode(true);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     makeSamples(samples.path());
     overrideProgramFolder(QStringLiteral(VANTORIX_PROGRAM_DIR));
@@ -79,5 +105,8 @@ int main(int argc, char** argv) {
     styles->setCurrentIndex(2);
     Q_EMIT styles->activated(2);
     shoot(&window, out + QStringLiteral("/main-window-report.png"));
+
+    shootConversion(window, out + QStringLiteral("/converting-progress.png"));
+    shootPrinting(window, samples.path(), out + QStringLiteral("/printing-progress.png"));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "batch/convertcommand.h"
 
 #include "app/programfolder.h"
+#include "batch/consoleline.h"
 #include "batch/convertrequest.h"
 #include "batch/interruptflag.h"
 #include "batch/terminalconvhost.h"
@@ -15,11 +16,6 @@ constexpr int kAllConverted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kBadUsage = 2;
 constexpr int kInterrupted = 130;
-
-void printLine(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stream);
-}
 
 int reportEnd(const ConvJobResult& result, const QString& logPath) {
     if (!result.completed) {

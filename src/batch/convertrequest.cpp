@@ -1,10 +1,8 @@
 #include "batch/convertrequest.h"
 
-#include "app/itemsorter.h"
-#include "app/locallisting.h"
+#include "batch/rootrows.h"
 #include "jobs/outputformats.h"
 
-#include <QCollator>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -66,27 +64,6 @@ std::optional<UsageError> applyBox(const QString& box, const QString& units, Con
     return std::nullopt;
 }
 
-// The rows as the main list shows the folder: listed, sorted by name; NAME... marks exactly those.
-std::optional<UsageError> buildRows(const QStringList& names, bool allFiles, ConvertRequest& request) {
-    const ConvOptions& o = request.options;
-    request.rows = listLocalFolder(o.rootPath, o.extensions, {allFiles, o.includeSubfolders});
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    sortItems(request.rows, int(SortKey::Name), int(FolderPlacement::Undefined), collator);
-    if (names.isEmpty())
-        return std::nullopt;
-    for (const QString& name : names) {
-        const bool listed = std::any_of(request.rows.cbegin(), request.rows.cend(),
-                                        [&](const ItemData& row) { return row.Name == name; });
-        if (!listed)
-            return UsageError{
-                QStringLiteral("'%1' is not an entry of %2 that can be listed").arg(name, o.rootPath)};
-    }
-    for (ItemData& row : request.rows)
-        row.Marked = names.contains(row.Name);
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& args,
@@ -143,7 +120,9 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
             return UsageError{
                 QStringLiteral("bad --jobs '%1': a number from 1 to 64").arg(parser.value(jobs))};
     }
-    if (auto error = buildRows(positional.mid(1), parser.isSet(allFiles), request))
+    auto rows = rootRows(o.rootPath, o.extensions, o.includeSubfolders, parser.isSet(allFiles), positional.mid(1));
+    if (auto* error = std::get_if<UsageError>(&rows))
         return *error;
+    request.rows = std::get<QList<ItemData>>(std::move(rows));
     return request;
 }

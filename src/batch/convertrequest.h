@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/itemdata.h"
+#include "batch/usageerror.h"
 #include "jobs/convparams.h"
 
 #include <QList>
@@ -18,10 +19,6 @@ struct ConvertRequest {
     bool preshrink = true;
 };
 
-// The one-line reason why the command line cannot be run.
-struct UsageError {
-    QString reason;
-};
 
 extern const char* const kConvertUsage;
 

@@ -1,9 +1,13 @@
 #include "batch/convertcommand.h"
 #include "batch/lscommand.h"
+#include "batch/printcommand.h"
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -11,12 +15,32 @@ struct Command {
     const char* name;
     int (*run)(const QStringList& args);
     const char* summary;
+    bool paints = false;  // needs Qt's painting, which comes with a QGuiApplication
 };
 
 const Command kCommands[] = {
     {"convert", runConvertCommand, "convert the images of a folder tree into another format"},
+    {"print", runPrintCommand, "print the images of a folder tree", true},
     {"ls", runLsCommand, "list a folder of an FTP server"},
 };
+
+const Command* commandNamed(const char* name) {
+    for (const Command& command : kCommands) {
+        if (std::strcmp(name, command.name) == 0)
+            return &command;
+    }
+    return nullptr;
+}
+
+// Printing paints sheets but shows nothing: Qt paints off screen, with or without a display.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    const Command* command = argc > 1 ? commandNamed(argv[1]) : nullptr;
+    if (!command || !command->paints)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
 
 void printUsage(std::FILE* stream) {
     std::fputs("usage: vantorix-batch COMMAND [OPTIONS] ...\n\nCommands:\n", stream);
@@ -28,17 +52,15 @@ void printUsage(std::FILE* stream) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = makeApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
     const QString name = args.takeFirst();
-    for (const Command& command : kCommands) {
-        if (name == QLatin1String(command.name))
-            return command.run(args);
-    }
+    if (const Command* command = commandNamed(QFile::encodeName(name).constData()))
+        return command->run(args);
     std::fprintf(stderr, "vantorix-batch: unknown command '%s'\n", name.toLocal8Bit().constData());
     printUsage(stderr);
     return 2;

@@ -1,4 +1,5 @@
-// vantorix-imagework: converts the files a conversion job hands it, one at a time, in memory.
+// vantorix-imagework: converts the files a conversion job hands it, one at a time, in memory, and reads
+// images for a print job.
 // Requests come on standard input and outcomes leave on standard output, as frames. The job starts one
 // such process per core, so that a decoder that crashes, hangs or eats memory costs one file only.
 //
@@ -7,6 +8,7 @@
 #include "jobs/allocatortuning.h"
 #include "jobs/fileconversion.h"
 #include "jobs/freeimagelibrary.h"
+#include "jobs/printoutcome.h"
 #include "jobs/workprotocol.h"
 
 #include <QByteArray>
@@ -126,7 +128,9 @@ int main(int argc, char** argv) {
         if (!request)
             return 2;
         injectFault(request->path);
-        const FileOutcome outcome = convertAhead(library->api(), *request, scratchFile);
+        const FileOutcome outcome = request->task == WorkRequest::Task::Convert
+                                        ? convertAhead(library->api(), *request, scratchFile)
+                                        : answerPrintRequest(library->api(), *request);
         if (!writeAll(channel, frame(encodeOutcome(request->id, outcome))))
             return 1;
     }

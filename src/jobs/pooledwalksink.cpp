@@ -52,7 +52,12 @@ void PooledWalkSink::handFile(const WalkEntry& record) {
         return;
     // With no helper left at all (none could be restarted), the file is converted here at its turn.
     if (m_pool.hasIdle()) {
-        m_pool.dispatch({id, record.fullPath, m_recipe, m_params.SingleTiff});
+        WorkRequest request;
+        request.id = id;
+        request.path = record.fullPath;
+        request.recipe = m_recipe;
+        request.forSingleTiff = m_params.SingleTiff;
+        m_pool.dispatch(request);
         m_pending.back().dispatched = true;
     }
     replay(false);

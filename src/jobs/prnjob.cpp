@@ -1,8 +1,11 @@
 #include "jobs/prnjob.h"
 
+#include "app/programfolder.h"
 #include "jobs/batchwalker.h"
 #include "jobs/freeimagelibrary.h"
 #include "jobs/logtime.h"
+#include "jobs/helperpool.h"
+#include "jobs/printoutcome.h"
 #include "jobs/printstep.h"
 
 #include <QDateTime>
@@ -59,8 +62,11 @@ void PrnJob::runLogged(PrnJobResult& result) {
 
 void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobResult& result) {
     m_host.showStatus(m_status);
+    std::unique_ptr<HelperPool> pool = api && m_setup.isolate ? startHelper(result) : nullptr;
     std::unique_ptr<PrintImageSource> source;
-    if (api)
+    if (pool)
+        source = std::make_unique<HelperPrintImageSource>(*pool);
+    else if (api)
         source = std::make_unique<LocalPrintImageSource>(*api);
     PrintStep step(source.get(), params, m_device, m_log, m_status);
     DirectWalkSink sink(m_host, m_log, m_status, [&](const PrnItemData& record) {
@@ -71,6 +77,21 @@ void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobRe
     const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
                                      BatchWalker::PathStyle::Print};
     BatchWalker(sink, walk).walk(params.RootPath);
+}
+
+// One helper reads the images, one at a time and in order, so that a decoder crash costs one file.
+std::unique_ptr<HelperPool> PrnJob::startHelper(PrnJobResult& result) const {
+    HelperPool::Options options;
+    options.program = m_setup.helperProgram.isEmpty() ? programFolder() + QStringLiteral("vantorix-imagework")
+                                                      : m_setup.helperProgram;
+    options.helpers = 1;
+    if (m_setup.helperTimeLimitMs > 0)
+        options.timeLimitMs = m_setup.helperTimeLimitMs;
+    auto pool = std::make_unique<HelperPool>(options);
+    if (pool->start())
+        return pool;
+    result.helperMissing = true;
+    return nullptr;
 }
 
 // Keeps the printer's queue short: before each file, wait while it holds kQueueLimit jobs or more.

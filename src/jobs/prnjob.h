@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class PrnJobHost : public WalkHost {
 public:
     // The print options as the window holds them.
@@ -22,6 +24,7 @@ struct PrnJobResult {
     int sheetsPrinted = 0;
     int filesFailed = 0;  // of those, files not opened or with an image that was not printed
     bool libraryBound = false;
+    bool helperMissing = false;  // a helper was asked for but did not start: images read in this process
 };
 
 // One run of the print job, from opening its log to the totals line, printing to the device it is
@@ -49,6 +52,7 @@ public:
 private:
     void runLogged(PrnJobResult& result);
     void printAll(const PrnParams& params, const FreeImageApi* api, PrnJobResult& result);
+    std::unique_ptr<class HelperPool> startHelper(PrnJobResult& result) const;
     void waitForSpooler();
 
     PrnJobHost& m_host;

@@ -33,7 +33,7 @@ std::optional<QByteArray> takeFrame(QByteArray& buffer) {
 QByteArray encodeRequest(const WorkRequest& r) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << kRequestTag << r.id << r.path << r.recipe.keepSize << qint32(r.recipe.targetWidth)
+    out << kRequestTag << r.id << qint32(r.task) << qint32(r.page) << r.path << r.recipe.keepSize << qint32(r.recipe.targetWidth)
         << qint32(r.recipe.targetHeight) << qint32(r.recipe.formatIndex) << r.recipe.preshrink
         << r.forSingleTiff;
     return bytes;
@@ -42,12 +42,15 @@ QByteArray encodeRequest(const WorkRequest& r) {
 std::optional<WorkRequest> decodeRequest(const QByteArray& payload) {
     QDataStream in(payload);
     quint32 tag = 0;
-    qint32 width = 0, height = 0, format = 0;
+    qint32 task = 0, page = 0, width = 0, height = 0, format = 0;
     WorkRequest r;
-    in >> tag >> r.id >> r.path >> r.recipe.keepSize >> width >> height >> format >> r.recipe.preshrink >>
+    in >> tag >> r.id >> task >> page >> r.path >> r.recipe.keepSize >> width >> height >> format >> r.recipe.preshrink >>
         r.forSingleTiff;
-    if (tag != kRequestTag || in.status() != QDataStream::Ok)
+    if (tag != kRequestTag || in.status() != QDataStream::Ok || task < int(WorkRequest::Task::Convert) ||
+        task > int(WorkRequest::Task::PrintPage))
         return std::nullopt;
+    r.task = WorkRequest::Task(task);
+    r.page = page;
     r.recipe.targetWidth = width;
     r.recipe.targetHeight = height;
     r.recipe.formatIndex = format;

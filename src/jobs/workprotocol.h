@@ -8,11 +8,18 @@
 
 #include <optional>
 
-// The messages between a conversion job and its helper processes. Each message is a frame: its length
+// The messages between a batch job and its helper processes. Each message is a frame: its length
 // as 8 bytes, big-endian, then its payload.
 
 struct WorkRequest {
+    enum class Task {
+        Convert,    // the whole file, as the conversion writes it
+        PrintLook,  // what printing learns of the file (printoutcome.h)
+        PrintPage,  // one page of a multi-page file, for printing
+    };
     quint64 id = 0;
+    Task task = Task::Convert;
+    int page = 0;  // PrintPage only
     QString path;
     ImageRecipe recipe;
     bool forSingleTiff = false;  // pages come back as TIFFs to append, not encoded for the output format

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/itemdata.h"
+#include "batch/usageerror.h"
+#include "jobs/prnparams.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <variant>
+
+// A print run asked for on the command line, checked and ready to run.
+struct PrintRequest {
+    PrnParams params;
+    QList<ItemData> rows;  // the root rows, marked as the names or the listing rules say
+    QString printer;       // empty: the system's default printer
+    QString logPath;
+    bool quiet = false;
+};
+
+extern const char* const kPrintUsage;
+
+// Parses the arguments after "print" and builds the root rows from the folder. programFolder ends
+// with a separator and holds img_ext.lst and, by default, the log.
+std::variant<PrintRequest, UsageError> parsePrintRequest(const QStringList& args, const QString& programFolder);

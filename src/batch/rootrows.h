@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/imageextensions.h"
+#include "app/itemdata.h"
+#include "batch/usageerror.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <variant>
+
+// The root rows of a folder as the main list shows them: listed, sorted by name, image files marked
+// (and folders with includeSubfolders). names, when given, marks exactly those entries instead.
+std::variant<QList<ItemData>, UsageError> rootRows(const QString& folder, const ImageExtensions& extensions,
+                                                   bool includeSubfolders, bool allFiles,
+                                                   const QStringList& names);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "jobs/fileoutcome.h"
+#include "jobs/printimagesource.h"
+#include "jobs/workprotocol.h"
+
+class HelperPool;
+
+// What a helper process answers to a print request, carried in a FileOutcome:
+// - a look at a single image: Single, with one page locked when an image was loaded, its data the picture;
+// - a look at a multi-page file: MultiPage with one empty page per page of the file, or Unopened;
+// - a page: MultiPage with that page, locked when the library gave it, its data the picture;
+// - Lost when the helper did not answer.
+// A picture travels as its width and height (4 bytes each, big-endian) and its RGB32 rows.
+FileOutcome outcomeOfLook(const PrintFileLook& look);
+PrintFileLook lookOfOutcome(const FileOutcome& outcome);
+FileOutcome outcomeOfPage(const PrintPageLook& page);
+PrintPageLook pageOfOutcome(const FileOutcome& outcome);
+
+// The answer of a helper process to a print request.
+FileOutcome answerPrintRequest(const FreeImageApi& api, const WorkRequest& request);
+
+// Reads images for printing in a helper process of the pool, one request at a time.
+class HelperPrintImageSource : public PrintImageSource {
+public:
+    explicit HelperPrintImageSource(HelperPool& pool) : m_pool(pool) {}
+    PrintFileLook look(const QString& path) override;
+    PrintPageLook page(const QString& path, int index) override;
+
+private:
+    FileOutcome ask(WorkRequest request);
+
+    HelperPool& m_pool;
+    quint64 m_lastId = 0;
+};

@@ -12,7 +12,7 @@ void runCommandFrame(const CommandFrame& frame) {
         frame.refresh();
         frame.tellComplete();
     } catch (const std::exception& error) {
-        failure = QString::fromLocal8Bit(error.what());
+        failure = QString::fromStdString(error.what());
         if (failure.isEmpty())
             failure = QStringLiteral("The command stopped with an error.");
     }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 // The frame that the Convert and Print commands of the main window share, apart from the window:
 // nothing happens without rows; otherwise the window is put aside for the work, the command's steps
@@ -20,3 +21,9 @@ struct CommandFrame {
 };
 
 void runCommandFrame(const CommandFrame& frame);
+
+// A step that cannot go on, with the message the user is shown.
+class CommandError : public std::runtime_error {
+public:
+    explicit CommandError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};

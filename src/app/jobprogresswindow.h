@@ -31,10 +31,14 @@ public:
 
     // Whether a worker was started; not when Cancel came before the first tick.
     bool workerStarted() const { return m_phases.workerStarted(); }
+    // Whether the job stopped before its end: its log could not be written, or its options could not
+    // be read.
+    bool jobStopped() const { return m_jobStopped; }
     // The worker's calls, on the GUI thread: the rows of the main list for the job's root level,
     // and the job's progress for the labels.
     QList<ItemData> LoadRootItems() const;
     virtual void ShowStatus(const WorkerStatus& status) = 0;
+    void JobStopped() { m_jobStopped = true; }
 
 protected:
     JobProgressWindow(TfrmMain& main, const QString& caption, QSize designSize,
@@ -68,4 +72,5 @@ private:
     QTimer* m_timer;
     ProgressPhases m_phases;
     QPointer<JobThread> m_worker;
+    bool m_jobStopped = false;
 };

@@ -8,6 +8,11 @@ QList<ItemData> JobThread::rootItemsFromWindow() {
     return fromWindow(&JobProgressWindow::LoadRootItems);
 }
 
+void JobThread::reportEnd(bool completed) {
+    if (!completed)
+        tellWindow(&JobProgressWindow::JobStopped);
+}
+
 void JobThread::showStatusInWindow(const WorkerStatus& status) {
     onGuiThread([&] {
         if (m_window)

@@ -30,6 +30,8 @@ protected:
     // From the worker's thread: run on the GUI thread while the worker waits.
     QList<ItemData> rootItemsFromWindow();
     void showStatusInWindow(const WorkerStatus& status);
+    // The job's run has returned; completed is false when it stopped before its end.
+    void reportEnd(bool completed);
     template <typename Window, typename Result>
     Result fromWindow(Result (Window::*read)() const);
     template <typename Window>

@@ -126,6 +126,8 @@ private:
     void RunConversion();
     void RunPrinting();
     void tellNoPrinter();
+    QString conversionStopReason() const;
+    static QString logStopReason(const QString& logName);
     void viewLogAfterJob(const QString& logName);
     // The FTP transfers of a command.
     void convertFromFtp();

@@ -5,6 +5,7 @@
 #include "app/itemlistmodel.h"
 #include "app/programfolder.h"
 #include "app/shellopen.h"
+#include "app/sizetext.h"
 #include "app/tfrmimconvprogress.h"
 #include "app/tfrmprintprogress.h"
 #include "app/titemview.h"
@@ -110,8 +111,24 @@ void TfrmMain::printSteps() {
 void TfrmMain::RunConversion() {
     TfrmImConvProgress progress(*this);
     ModalRunner::exec(progress);
+    if (progress.jobStopped())
+        throw CommandError(conversionStopReason());
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("progress.log"));
+}
+
+// A job that stopped before its end did not do what was asked: the user learns why, in place of
+// "Operation complete.".
+QString TfrmMain::conversionStopReason() const {
+    for (const QLineEdit* size : {edtImageWidth, edtImageHeight})
+        if (!parseSizeText(size->text(), QLocale()))
+            return QStringLiteral("'%1' is not a valid floating point value").arg(size->text());
+    return logStopReason(QStringLiteral("progress.log"));
+}
+
+QString TfrmMain::logStopReason(const QString& logName) {
+    return QStringLiteral("The work log \"%1\" could not be written, so the job stopped.")
+        .arg(programFolder() + logName);
 }
 
 // Without a printer there is nothing to ask: the user is told so, and the command goes on as a
@@ -130,6 +147,8 @@ void TfrmMain::RunPrinting() {
     ModalRunner::exec(progress);
     if (progress.printerMissing())
         tellNoPrinter();
+    else if (progress.jobStopped())
+        throw CommandError(logStopReason(QStringLiteral("prn_progress.log")));
     else if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("prn_progress.log"));
 }

@@ -10,7 +10,7 @@ void TtrImConvThread::run() {
     ConvJob::Setup setup;
     setup.logPath = m_logPath;
     setup.jobs = 0;
-    ConvJob(*this, setup).run();
+    reportEnd(ConvJob(*this, setup).run().completed);
 }
 
 ConvOptions TtrImConvThread::loadParams() {

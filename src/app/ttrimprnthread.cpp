@@ -15,7 +15,7 @@ void TtrImPrnThread::run() {
     PrnJob::Setup setup;
     setup.logPath = m_logPath;
     setup.isolate = true;
-    PrnJob(*this, *printer, setup).run();
+    reportEnd(PrnJob(*this, *printer, setup).run().completed);
 }
 
 PrnParams TtrImPrnThread::loadParams() {

@@ -6,6 +6,7 @@
 #include "widgets/tpicbutton.h"
 #include "widgets/windowtesthelpers.h"
 
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -116,6 +117,36 @@ TEST_F(JobLauncherTest, ACancelledConvertStillCompletesAndShowsNoOlderLog) {
     EXPECT_TRUE(ShellOpen::takeOpened().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(converted()));
     EXPECT_THAT(names(w->items()->rows(), true), ElementsAre("a.png", "b.png", "c.jpg"));
+}
+
+// A job that stops before its end is no completed command: the user is told why, the window comes
+// back, and the list is left as it was.
+TEST_F(JobLauncherTest, AConversionThatStopsEarlySaysWhyInsteadOfComplete) {
+    writeSettings("ImageConvertFormat=8\nViewLog=1\n");
+    auto w = open();
+    unmark(*w, "a.png");
+    find<QLineEdit>(*w, "edtImageHeight")->setText("");
+    nextWindowRunsToItsEnd();
+    trigger(*w, "acConvert");
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre("'' is not a valid floating point value"));
+    const QStringList log = logLines("progress.log");
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log.first().startsWith("Image converter started at "));
+    EXPECT_EQ(log.last(), "Preparing to convert...");
+
+    find<QLineEdit>(*w, "edtImageHeight")->setText("480");
+    ASSERT_TRUE(QFile::remove(program.filePath("progress.log")));
+    ASSERT_TRUE(QDir(program.path()).mkdir("progress.log"));  // no log can be written there
+    nextWindowRunsToItsEnd();
+    trigger(*w, "acConvert");
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre("The work log \"" + program.filePath("progress.log") +
+                            "\" could not be written, so the job stopped."));
+
+    EXPECT_FALSE(QFileInfo::exists(converted()));
+    EXPECT_TRUE(ShellOpen::takeOpened().isEmpty());
+    EXPECT_THAT(names(w->items()->rows(), true), ElementsAre("b.png", "c.jpg"));
+    EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(JobLauncherTest, PrintAsksForTheMarkedRowsAndNoPrintsNothing) {

@@ -1,13 +1,11 @@
 // Convert and Print from the main window, end to end: the frame around the job, the questions and
 // messages, the list afterwards.
-#include "app/itemlistmodel.h"
 #include "jobwindowfixture.h"
 #include "widgets/modalrunner.h"
 #include "widgets/tpicbutton.h"
 #include "widgets/windowtesthelpers.h"
 
 #include <QLineEdit>
-#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,14 +18,6 @@ namespace {
 const QString kComplete = QStringLiteral("Operation complete.");
 const QString kNoPrinter = QStringLiteral(
     "There is no printer to print to. Set up a printer in the system's printer settings and try again.");
-
-QStringList names(const QList<ItemData>& rows, bool markedOnly = false) {
-    QStringList result;
-    for (const ItemData& row : rows)
-        if (row.Marked || !markedOnly)
-            result << row.Name;
-    return result;
-}
 
 class JobLauncherTest : public JobWindowTest {
 protected:
@@ -44,16 +34,6 @@ protected:
         JobWindowTest::TearDown();
     }
 
-    // The user's marks: row name switched off.
-    void unmark(TfrmMain& w, const QString& name) {
-        auto* view = find<QListView>(w, "lvItems");
-        view->clearSelection();
-        const qsizetype at = names(w.items()->rows()).indexOf(name);
-        ASSERT_GE(at, 0) << name.toStdString();
-        view->selectionModel()->select(w.items()->index(int(at)), QItemSelectionModel::Select);
-        trigger(w, "acSwitchSelected");
-        ASSERT_FALSE(w.items()->rows().at(at).Marked);
-    }
     static void nextWindowRunsToItsEnd(std::function<void(QDialog&)> first = {}) {
         ModalRunner::setNextHandler([first](QDialog& dialog) {
             if (first)

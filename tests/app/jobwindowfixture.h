@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/itemlistmodel.h"
 #include "mainwindowfixture.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QTimer>
 
 // A main window over a home folder of small images, with the conversion helper beside the program
@@ -29,6 +31,25 @@ protected:
     void writeImages(int count) {
         for (int i = 1; i <= count; ++i)
             writeImage(QStringLiteral("photo-%1.png").arg(i, 3, 10, QLatin1Char('0')));
+    }
+
+    // The names of the rows, or of the marked ones.
+    static QStringList names(const QList<ItemData>& rows, bool markedOnly = false) {
+        QStringList result;
+        for (const ItemData& row : rows)
+            if (row.Marked || !markedOnly)
+                result << row.Name;
+        return result;
+    }
+    // The user's marks: row name switched off.
+    void unmark(TfrmMain& w, const QString& name) {
+        auto* view = find<QListView>(w, "lvItems");
+        view->clearSelection();
+        const qsizetype at = names(w.items()->rows()).indexOf(name);
+        ASSERT_GE(at, 0) << name.toStdString();
+        view->selectionModel()->select(w.items()->index(int(at)), QItemSelectionModel::Select);
+        trigger(w, "acSwitchSelected");
+        ASSERT_FALSE(w.items()->rows().at(at).Marked);
     }
 
     // Lets the dialog run until it closes, within a time limit; false when it did not close.

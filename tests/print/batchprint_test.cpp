@@ -1,0 +1,72 @@
+// vantorix-batch print from a terminal, against the private CUPS queue.
+#include "print/printjobfixture.h"
+
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class BatchPrint : public PrintJobTest {
+protected:
+    struct Outcome {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Outcome runBatch(const QStringList& args) const {
+        QProcess process;
+        process.start(QStringLiteral(VANTORIX_PROGRAM_DIR "/vantorix-batch"),
+                      QStringList{QStringLiteral("print"), QStringLiteral("--log"), logPath()} + args);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+    static QStringList titles(const QList<CupsTestServer::Job>& jobs) {
+        QStringList result;
+        for (const CupsTestServer::Job& job : jobs)
+            result << job.title;
+        return result;
+    }
+};
+
+TEST_F(BatchPrint, PrintsTheFolderOrTheNamedEntries) {
+    writeBlack("a.png", 20, 20);
+    writeBlack("b.png", 20, 20);
+    const Outcome all = runBatch({root()});
+    EXPECT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_TRUE(all.out.contains("Total files printed : 2"));
+    const Outcome named = runBatch({QStringLiteral("--quiet"), root(), QStringLiteral("b.png")});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_TRUE(named.out.isEmpty());
+    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png", "Image file - b.png", "Image file - b.png"));
+}
+
+TEST_F(BatchPrint, AFileThatCannotBePrintedGivesStatusOne) {
+    writeBlack("a.png", 20, 20);
+    writeText("broken.jpg", "\xff\xd8\xff not a picture");
+    const Outcome outcome = runBatch({root()});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png"));
+}
+
+TEST_F(BatchPrint, NoSuchPrinterOrBadUsagePrintsNothing) {
+    writeBlack("a.png", 20, 20);
+    const Outcome noPrinter = runBatch({QStringLiteral("--printer"), QStringLiteral("no-such-queue"), root()});
+    EXPECT_EQ(noPrinter.exitCode, 2);
+    EXPECT_TRUE(noPrinter.err.contains("no printer named 'no-such-queue'")) << noPrinter.err.toStdString();
+    EXPECT_EQ(runBatch({root() + QStringLiteral("/missing")}).exitCode, 2);
+    EXPECT_EQ(runBatch({QStringLiteral("--fit-all"), root()}).exitCode, 2);
+    EXPECT_TRUE(printedJobs().isEmpty());
+}
+
+TEST_F(BatchPrint, TheNamedPrinterIsUsed) {
+    writeBlack("a.png", 20, 20);
+    const Outcome outcome = runBatch({QStringLiteral("--printer"), server()->queueName(), root()});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png"));
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 // Runs offscreen with settings in a temporary folder, over a small folder of sample images.
 #include "app/programfolder.h"
 #include "app/tfrmmain.h"
-#include "app/tfrmprintprogress.h"
+#include "support/cupstestserver.h"
+#include "widgets/tpicbutton.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
 
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,12 +70,29 @@ void shootConversion(TfrmMain& window, const QString& path) {
     window.findChild<QAction*>(QStringLiteral("acConvert"))->trigger();
 }
 
-// The print window showing what a print job reports halfway through a folder.
-void shootPrinting(TfrmMain& window, const QString& folder, const QString& path) {
-    TfrmPrintProgress progress(window);
-    progress.show();
-    progress.ShowStatus({QStringLiteral("Printing : ") + folder + QStringLiteral("/harbour.png"), 3, 4, 2});
-    progress.grab().save(path);
+// The print window while the job waits for a full printer queue: a private print server whose queue
+// holds five documents until the picture is taken.
+void shootPrinting(TfrmMain& window, const QString& path) {
+    CupsTestServer server;
+    QString error;
+    if (!server.start(&error) || !server.disableQueue()) {
+        qWarning("No print server for the printing picture: %s", qPrintable(error));
+        return;
+    }
+    QPrinter filler(QPrinterInfo::defaultPrinter());
+    for (int i = 0; i < 5; ++i)
+        QPainter painter(&filler);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    ModalRunner::setNextHandler([&](QDialog& progress) {
+        auto* status = progress.findChild<QLabel*>(QStringLiteral("lblPrintStatus"));
+        if (QTest::qWaitFor([status] { return status->text() == QStringLiteral("Waiting for printer"); }, 30000))
+            progress.grab().save(path);
+        server.enableQueue();
+        if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 60000))
+            qWarning("The printing did not end in time.");
+    });
+    Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbPrint"))->clicked();
+    server.waitUntilIdle(60000);
 }
 
 }  // namespace
@@ -107,6 +127,6 @@ int main(int argc, char** argv) {
     shoot(&window, out + QStringLiteral("/main-window-report.png"));
 
     shootConversion(window, out + QStringLiteral("/converting-progress.png"));
-    shootPrinting(window, samples.path(), out + QStringLiteral("/printing-progress.png"));
+    shootPrinting(window, out + QStringLiteral("/printing-progress.png"));
     return 0;
 }

@@ -22,15 +22,10 @@ ConvJob::ConvJob(ConvJobHost& host, Setup setup) : m_host(host), m_setup(std::mo
 
 ConvJobResult ConvJob::run() {
     ConvJobResult result;
-    if (!m_log.open(m_setup.logPath))
-        return result;
-    m_log.setEcho(m_setup.echo);
-    try {
+    result.completed = runWithWorkLog(m_log, m_setup.logPath, m_setup.echo, [&] {
         runLogged(result);
-        result.completed = result.completed && m_log.close();
-    } catch (const WorkLogFailure&) {
-        result.completed = false;
-    }
+        return result.completed;
+    });
     result.filesProcessed = m_status.files;
     return result;
 }

@@ -24,15 +24,10 @@ PrnJob::PrnJob(PrnJobHost& host, PrintDevice& device, Setup setup)
 PrnJobResult PrnJob::run() {
     PrnJobResult result;
     m_status.spoolerJobs = 0;
-    if (!m_log.open(m_setup.logPath))
-        return result;
-    m_log.setEcho(m_setup.echo);
-    try {
+    result.completed = runWithWorkLog(m_log, m_setup.logPath, m_setup.echo, [&] {
         runLogged(result);
-        result.completed = result.completed && m_log.close();
-    } catch (const WorkLogFailure&) {
-        result.completed = false;
-    }
+        return result.completed;
+    });
     result.filesPrinted = m_status.files;
     result.sheetsPrinted = m_status.sheets;
     return result;

@@ -50,3 +50,15 @@ void writeLineOrAbort(WorkLog& log, const QString& message) {
     if (!log.writeLine(message))
         throw WorkLogFailure{};
 }
+
+bool runWithWorkLog(WorkLog& log, const QString& path, WorkLog::Echo echo, const std::function<bool()>& body) {
+    if (!log.open(path))
+        return false;
+    log.setEcho(std::move(echo));
+    try {
+        const bool done = body();
+        return log.close() && done;
+    } catch (const WorkLogFailure&) {
+        return false;
+    }
+}

@@ -43,3 +43,7 @@ struct WorkLogFailure {};
 
 // Writes one line or throws WorkLogFailure.
 void writeLineOrAbort(WorkLog& log, const QString& message);
+
+// The frame of a job's run: opens the log at path, runs body and closes the log. False when the log
+// could not be opened or written, or when body returned false; body's log writes that fail end it at once.
+bool runWithWorkLog(WorkLog& log, const QString& path, WorkLog::Echo echo, const std::function<bool()>& body);

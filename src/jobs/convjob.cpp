@@ -16,6 +16,18 @@ namespace {
 QString now() {
     return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
 }
+
+// The launched helpers once they have announced themselves; null when the files are converted here,
+// one after the other.
+std::unique_ptr<HelperPool> readyHelpers(std::unique_ptr<HelperPool> pool, const FreeImageApi* api,
+                                         ConvJobResult& result) {
+    if (!pool || !api)
+        return nullptr;
+    if (pool->start())
+        return pool;
+    result.helpersMissing = true;
+    return nullptr;
+}
 }  // namespace
 
 ConvJob::ConvJob(ConvJobHost& host, Setup setup) : m_host(host), m_setup(std::move(setup)) {}
@@ -38,6 +50,8 @@ void ConvJob::runLogged(ConvJobResult& result) {
         return;
     writeLineOrAbort(m_log, QStringLiteral("Params loaded"));
 
+    // The helpers bind the image library while this process binds its own.
+    std::unique_ptr<HelperPool> pool = launchHelpers();
     auto library = FreeImageLibrary::bind(m_setup.libraryCandidates.isEmpty()
                                               ? FreeImageLibrary::defaultCandidates(params->ProgramFolder)
                                               : m_setup.libraryCandidates);
@@ -45,7 +59,7 @@ void ConvJob::runLogged(ConvJobResult& result) {
     if (library)
         writeLineOrAbort(m_log, QStringLiteral("Graphical library loaded"));
     if (!m_host.cancelRequested())
-        convertAll(*params, library ? &library->api() : nullptr, result);
+        convertAll(*params, library ? &library->api() : nullptr, std::move(pool), result);
     library.reset();
 
     writeLineOrAbort(m_log, QStringLiteral("Graphical library closed"));
@@ -54,7 +68,8 @@ void ConvJob::runLogged(ConvJobResult& result) {
     result.completed = true;
 }
 
-void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, ConvJobResult& result) {
+void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, std::unique_ptr<HelperPool> pool,
+                         ConvJobResult& result) {
     m_host.showStatus(m_status);
     const ImageRecipe recipe = ImageRecipe::from(params, m_setup.preshrink);
     ConversionStep step(api, params, recipe, m_log);
@@ -62,7 +77,7 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, Conv
         step.openTarget();
     const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
                                      BatchWalker::PathStyle::Conversion};
-    if (std::unique_ptr<HelperPool> pool = api ? startHelpers(result) : nullptr) {
+    if (pool = readyHelpers(std::move(pool), api, result); pool) {
         PooledWalkSink sink(
             m_host, m_log, m_status, *pool, params, recipe,
             [&](const WalkEntry& record, const FileOutcome& outcome) {
@@ -82,7 +97,7 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, Conv
     step.closeTarget();
 }
 
-std::unique_ptr<HelperPool> ConvJob::startHelpers(ConvJobResult& result) const {
+std::unique_ptr<HelperPool> ConvJob::launchHelpers() const {
     const int helpers = m_setup.jobs > 0 ? m_setup.jobs : QThread::idealThreadCount();
     if (helpers <= 1)
         return nullptr;
@@ -93,9 +108,6 @@ std::unique_ptr<HelperPool> ConvJob::startHelpers(ConvJobResult& result) const {
     if (m_setup.helperTimeLimitMs > 0)
         options.timeLimitMs = m_setup.helperTimeLimitMs;
     auto pool = std::make_unique<HelperPool>(options);
-    // Without helpers the files are converted here, one after the other.
-    if (pool->start())
-        return pool;
-    result.helpersMissing = true;
-    return nullptr;
+    pool->launch();
+    return pool;
 }

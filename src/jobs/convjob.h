@@ -38,8 +38,10 @@ public:
 
 private:
     void runLogged(ConvJobResult& result);
-    void convertAll(const ConvParams& params, const FreeImageApi* api, ConvJobResult& result);
-    std::unique_ptr<HelperPool> startHelpers(ConvJobResult& result) const;
+    void convertAll(const ConvParams& params, const FreeImageApi* api, std::unique_ptr<HelperPool> pool,
+                    ConvJobResult& result);
+    // The helper processes, launched; null when the job converts in this process.
+    std::unique_ptr<HelperPool> launchHelpers() const;
 
     ConvJobHost& m_host;
     Setup m_setup;

@@ -25,16 +25,18 @@ HelperPool::HelperPool(Options options)
     : m_options(std::move(options)), m_scratch(QDir::tempPath() + QStringLiteral("/vantorix-work-XXXXXX")) {}
 
 HelperPool::~HelperPool() {
+    // An idle helper ends when its input closes; all are told before any is waited for.
     for (auto& helper : m_helpers) {
-        if (helper->process) {
+        if (helper->process)
             helper->process->closeWriteChannel();
-            if (!helper->process->waitForFinished(helper->busyWith ? 0 : 1000))
-                stop(*helper->process);
-        }
+    }
+    for (auto& helper : m_helpers) {
+        if (helper->process && !helper->process->waitForFinished(helper->busyWith ? 0 : 1000))
+            stop(*helper->process);
     }
 }
 
-bool HelperPool::launch(Helper& helper) {
+void HelperPool::begin(Helper& helper) {
     helper.process = std::make_unique<QProcess>();
     helper.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString scratchFile = m_scratch.filePath(QStringLiteral("helper-%1").arg(++m_launches));
@@ -44,7 +46,10 @@ bool HelperPool::launch(Helper& helper) {
     helper.busyWith.reset();
     helper.buffer.clear();
     helper.outcome.reset();
-    // A helper announces itself once it has the image library; one that cannot is not used.
+}
+
+// A helper announces itself once it has the image library; one that cannot is stopped and not used.
+bool HelperPool::awaitAnnouncement(Helper& helper) {
     QElapsedTimer waited;
     waited.start();
     while (helper.process->waitForStarted(kStartTimeoutMs) && waited.elapsed() < kStartTimeoutMs) {
@@ -59,14 +64,24 @@ bool HelperPool::launch(Helper& helper) {
     return false;
 }
 
-bool HelperPool::start() {
-    if (!m_scratch.isValid())
-        return false;
+bool HelperPool::launch(Helper& helper) {
+    begin(helper);
+    return awaitAnnouncement(helper);
+}
+
+void HelperPool::launch() {
+    if (!m_helpers.empty() || !m_scratch.isValid())
+        return;
     for (int i = 0; i < std::max(1, m_options.helpers); ++i) {
-        auto helper = std::make_unique<Helper>();
-        if (launch(*helper))
-            m_helpers.push_back(std::move(helper));
+        m_helpers.push_back(std::make_unique<Helper>());
+        begin(*m_helpers.back());
     }
+}
+
+bool HelperPool::start() {
+    launch();
+    // The helpers start side by side; each is waited for in turn.
+    std::erase_if(m_helpers, [&](const auto& helper) { return !awaitAnnouncement(*helper); });
     return !m_helpers.empty();
 }
 

@@ -30,7 +30,11 @@ public:
     HelperPool(const HelperPool&) = delete;
     HelperPool& operator=(const HelperPool&) = delete;
 
-    // Starts the helpers; false when none can be started.
+    // Starts the helper processes without waiting for them, so that they load the image library while
+    // the job prepares its own work.
+    void launch();
+    // Launches the helpers unless that is done, and waits until each has announced itself; false when
+    // none can work.
     bool start();
 
     bool hasIdle() const;
@@ -46,6 +50,8 @@ public:
 private:
     struct Helper;
     Helper* holding(quint64 id);
+    void begin(Helper& helper);
+    bool awaitAnnouncement(Helper& helper);
     bool launch(Helper& helper);
     void replace(Helper& helper);
     bool pump(Helper& helper, int waitMs);

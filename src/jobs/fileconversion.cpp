@@ -4,16 +4,6 @@
 
 namespace {
 
-QByteArray asTiff(const FreeImageApi& api, FIBITMAP* image) {
-    FiMemory memory(api.OpenMemory(nullptr, 0), FiCloseMemory{&api});
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    if (!memory || !api.SaveToMemory(FIF_TIFF, image, memory.get(), 0) ||
-        !api.AcquireMemory(memory.get(), &data, &size))
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-}
-
 PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize,
                         const WorkRequest& request, const QString& scratchFile) {
     PageOutcome page;
@@ -21,7 +11,7 @@ PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize original
     const FiImage resized = resizeImage(api, image, originalSize, request.recipe);
     if (resized)
         page.data = request.forSingleTiff
-                        ? asTiff(api, resized.get())
+                        ? encodeInMemory(api, resized.get(), FIF_TIFF, 0)
                         : encodeImage(api, resized.get(), request.recipe.formatIndex, scratchFile);
     return page;
 }

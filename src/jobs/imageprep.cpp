@@ -47,6 +47,20 @@ int jpegScaleFor(QSize original, QSize boxed) {
     return 1;
 }
 
+// The TIFF writer seeks past its end to align what it writes next: a file reads the gap as zeros,
+// while a memory stream keeps whatever its buffer held there. So TIFFs are written to a file and read
+// back; every other writer gives the same bytes in memory as in a file.
+QByteArray encodeThroughFile(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, int flags,
+                             const QString& scratchFile) {
+    QFile file(scratchFile);
+    QByteArray bytes;
+    if (api.Save(format, image, QFile::encodeName(scratchFile).constData(), flags) &&
+        file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    file.remove();
+    return bytes;
+}
+
 }  // namespace
 
 ImageRecipe ImageRecipe::from(const ConvParams& params, bool preshrink) {
@@ -154,17 +168,24 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
     }
 }
 
+QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, int flags) {
+    FiMemory memory(api.OpenMemory(nullptr, 0), FiCloseMemory{&api});
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!memory || !api.SaveToMemory(format, image, memory.get(), flags) ||
+        !api.AcquireMemory(memory.get(), &data, &size))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
 QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex,
                        const QString& scratchFile) {
     const OutputFormatRow* row = outputFormatAt(formatIndex);
     const FiImage prepared = prepareImage(api, image, formatIndex);
-    QFile file(scratchFile);
-    QByteArray bytes;
-    if (prepared &&
-        api.Save(FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP), prepared.get(),
-                 QFile::encodeName(scratchFile).constData(), row ? row->saveFlags : 0) &&
-        file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    file.remove();
-    return bytes;
+    if (!prepared)
+        return {};
+    const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
+    const int flags = row ? row->saveFlags : 0;
+    return format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)
+                              : encodeInMemory(api, prepared.get(), format, flags);
 }

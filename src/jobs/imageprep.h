@@ -53,6 +53,10 @@ FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize
 // The image as the output format's writer takes it: the image itself, or a prepared copy.
 FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex);
 
-// The prepared image encoded in the row's format, written through scratchFile (the writers' file output
-// is what a save beside the target gives, byte for byte); empty when the writer refuses it.
+// The image encoded by the library's writer into memory; empty when the writer refuses it.
+QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, int flags);
+
+// The image, prepared, encoded in the row's format: the same bytes as a save of the prepared image to a
+// file beside the target gives. Written in memory, or through scratchFile where the writer's memory
+// output differs from its file output. Empty when the writer refuses it.
 QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex, const QString& scratchFile);

@@ -1,4 +1,5 @@
 #include "jobs/imageprep.h"
+#include "jobs/outputformats.h"
 #include "support/qtprinters.h"
 #include "support/testimages.h"
 
@@ -41,6 +42,39 @@ TEST(ImagePrep, JpegsScaledDownAreDecodedAtTheSmallestScaleThatCoversTheBox) {
                   c.decoded)
             << c.box.width() << "x" << c.box.height();
         EXPECT_EQ(original, QSize(2000, 1500));
+    }
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a helper sends back must be what a save beside the target writes, whatever path it takes. Odd
+// sizes make writers pad; a pad that a writer skips over instead of writing shows as a difference.
+TEST(ImagePrep, EveryRowEncodesTheBytesItsWriterPutsInAFile) {
+    TestImages images;
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch"));
+    for (const OutputFormatRow& row : outputFormatRows()) {
+        for (const int bpp : {1, 8, 24, 32}) {
+            // The pixmap writer reads past the rows of a 1-bit image: what it writes then is not repeatable.
+            if (row.format == FIF_XPM && bpp == 1)
+                continue;
+            for (const QSize size : {QSize(97, 61), QSize(201, 113)}) {
+                SCOPED_TRACE(std::string(row.itemText) + ", " + std::to_string(bpp) + " bits, " +
+                             std::to_string(size.width()) + " wide");
+                const FiBitmap source = images.make(size.width(), size.height(), bpp);
+                const FiImage prepared = prepareImage(images.api(), source.get(), row.index);
+                ASSERT_TRUE(prepared);
+                ASSERT_TRUE(images.save(FREE_IMAGE_FORMAT(row.format), prepared.get(), saved, row.saveFlags));
+                const QByteArray encoded = encodeImage(images.api(), source.get(), row.index, scratch);
+                EXPECT_FALSE(encoded.isEmpty());
+                EXPECT_TRUE(encoded == contents(saved));
+                EXPECT_FALSE(QFile::exists(scratch));
+            }
+        }
     }
 }
 

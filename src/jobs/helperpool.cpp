@@ -3,9 +3,8 @@
 #include <QDir>
 #include <QProcess>
 
-#include <deque>
-
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 struct HelperPool::Helper {

@@ -112,13 +112,13 @@ void TfrmMain::RunConversion() {
     TfrmImConvProgress progress(*this);
     ModalRunner::exec(progress);
     if (progress.jobStopped())
-        throw CommandError(conversionStopReason());
+        tellUser(QMessageBox::Warning, conversionStopReason());
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("progress.log"));
 }
 
-// A job that stopped before its end did not do what was asked: the user learns why, in place of
-// "Operation complete.".
+// A job that stopped before its end did not do what was asked: the user learns why before the
+// command ends as usual.
 QString TfrmMain::conversionStopReason() const {
     for (const QLineEdit* size : {edtImageWidth, edtImageHeight})
         if (!parseSizeText(size->text(), QLocale()))
@@ -148,8 +148,8 @@ void TfrmMain::RunPrinting() {
     if (progress.printerMissing())
         tellNoPrinter();
     else if (progress.jobStopped())
-        throw CommandError(logStopReason(QStringLiteral("prn_progress.log")));
-    else if (progress.workerStarted())
+        tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("prn_progress.log")));
+    if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("prn_progress.log"));
 }
 
@@ -161,7 +161,7 @@ void TfrmMain::tellNoPrinter() {
 // Only the log of the job just run is shown; a job that never started leaves an older log alone.
 void TfrmMain::viewLogAfterJob(const QString& logName) {
     const QString path = programFolder() + logName;
-    if (cbViewLog->isChecked() && QFileInfo::exists(path))
+    if (cbViewLog->isChecked() && QFileInfo(path).isFile())
         ShellOpen::openPath(path);
 }
 

@@ -99,16 +99,16 @@ TEST_F(JobLauncherTest, ACancelledConvertStillCompletesAndShowsNoOlderLog) {
     EXPECT_THAT(names(w->items()->rows(), true), ElementsAre("a.png", "b.png", "c.jpg"));
 }
 
-// A job that stops before its end is no completed command: the user is told why, the window comes
-// back, and the list is left as it was.
-TEST_F(JobLauncherTest, AConversionThatStopsEarlySaysWhyInsteadOfComplete) {
+// A job that stops before its end: the user is told why, then the command ends as usual.
+TEST_F(JobLauncherTest, AConversionThatStopsEarlySaysWhy) {
     writeSettings("ImageConvertFormat=8\nViewLog=1\n");
     auto w = open();
     unmark(*w, "a.png");
     find<QLineEdit>(*w, "edtImageHeight")->setText("");
     nextWindowRunsToItsEnd();
     trigger(*w, "acConvert");
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre("'' is not a valid floating point value"));
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre("'' is not a valid floating point value", "Operation complete."));
     const QStringList log = logLines("progress.log");
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log.first().startsWith("Image converter started at "));
@@ -121,11 +121,14 @@ TEST_F(JobLauncherTest, AConversionThatStopsEarlySaysWhyInsteadOfComplete) {
     trigger(*w, "acConvert");
     EXPECT_THAT(MessageBox::takeShownTexts(),
                 ElementsAre("The work log \"" + program.filePath("progress.log") +
-                            "\" could not be written, so the job stopped."));
+                                "\" could not be written, so the job stopped.",
+                            "Operation complete."));
 
     EXPECT_FALSE(QFileInfo::exists(converted()));
-    EXPECT_TRUE(ShellOpen::takeOpened().isEmpty());
-    EXPECT_THAT(names(w->items()->rows(), true), ElementsAre("b.png", "c.jpg"));
+    EXPECT_THAT(ShellOpen::takeOpened(), ElementsAre(QUrl::fromLocalFile(program.filePath("progress.log"))))
+        << "the first run's log, which ends where the job stopped; none for the log that could not be made";
+    EXPECT_THAT(names(w->items()->rows(), true), ElementsAre("a.png", "b.png", "c.jpg"))
+        << "the folder listed again, with its first marks";
     EXPECT_TRUE(w->isEnabled());
 }
 

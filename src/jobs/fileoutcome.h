@@ -13,11 +13,10 @@ struct PageOutcome {
 // What became of one file converted away from the job's thread.
 struct FileOutcome {
     enum class Kind {
-        Unopened,    // not an image the library could open
-        Single,      // one image
-        MultiPage,   // a TIFF, page by page
-        Lost,        // the work ended abnormally (a crash, the time limit, the memory cap)
-        NotStarted,  // no helper was left to take the file; it is still to be converted
+        Unopened,   // not an image the library could open
+        Single,     // one image
+        MultiPage,  // a TIFF, page by page
+        Lost,       // the work ended abnormally (a crash, the time limit, the memory cap)
     };
     Kind kind = Kind::Unopened;
     QList<PageOutcome> pages;

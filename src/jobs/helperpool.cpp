@@ -3,15 +3,12 @@
 #include <QDir>
 #include <QProcess>
 
-#include <algorithm>
-#include <deque>
-#include <utility>
-
 struct HelperPool::Helper {
     std::unique_ptr<QProcess> process;
-    std::deque<WorkRequest> files;  // sent and not answered yet; the helper works on the first
-    QElapsedTimer since;            // since the helper last began a file or last wrote something
+    std::optional<quint64> busyWith;
+    QElapsedTimer since;
     QByteArray buffer;
+    std::optional<FileOutcome> outcome;
 };
 
 namespace {
@@ -34,7 +31,7 @@ HelperPool::~HelperPool() {
             helper->process->closeWriteChannel();
     }
     for (auto& helper : m_helpers) {
-        if (helper->process && !helper->process->waitForFinished(helper->files.empty() ? 1000 : 0))
+        if (helper->process && !helper->process->waitForFinished(helper->busyWith ? 0 : 1000))
             stop(*helper->process);
     }
 }
@@ -46,8 +43,9 @@ void HelperPool::begin(Helper& helper) {
     helper.process->start(m_options.program,
                           {QStringLiteral("--scratch"), scratchFile, QStringLiteral("--memory-cap"),
                            QString::number(m_options.memoryCap)});
-    helper.files.clear();
+    helper.busyWith.reset();
     helper.buffer.clear();
+    helper.outcome.reset();
 }
 
 // A helper announces itself once it has the image library; one that cannot is stopped and not used.
@@ -93,46 +91,36 @@ void HelperPool::replace(Helper& helper) {
     launch(helper);
 }
 
-bool HelperPool::hasRoom() const {
-    return std::any_of(m_helpers.cbegin(), m_helpers.cend(), [&](const auto& h) {
-        return h->process && h->files.size() < size_t(m_options.filesPerHelper);
-    });
-}
-
-void HelperPool::send(Helper& helper, const WorkRequest& request) {
-    if (helper.files.empty())
-        helper.since.start();
-    helper.files.push_back(request);
-    // Sent at once, so the helper starts while the job waits on others.
-    helper.process->write(frame(encodeRequest(request)));
-    helper.process->waitForBytesWritten(kStartTimeoutMs);
+bool HelperPool::hasIdle() const {
+    return std::any_of(m_helpers.cbegin(), m_helpers.cend(),
+                       [](const auto& h) { return h->process && !h->busyWith; });
 }
 
 void HelperPool::dispatch(const WorkRequest& request) {
-    Helper* chosen = nullptr;
     for (auto& helper : m_helpers) {
-        const size_t held = helper->files.size();
-        if (helper->process && held < size_t(m_options.filesPerHelper) &&
-            (!chosen || held < chosen->files.size()))
-            chosen = helper.get();
+        if (!helper->process || helper->busyWith)
+            continue;
+        helper->busyWith = request.id;
+        helper->since.start();
+        // Sent at once, so the helper starts while the job waits on others.
+        helper->process->write(frame(encodeRequest(request)));
+        helper->process->waitForBytesWritten(kStartTimeoutMs);
+        return;
     }
-    if (chosen)
-        send(*chosen, request);
-    else
-        m_answered[request.id] = {FileOutcome::Kind::NotStarted, {}};
 }
 
 HelperPool::Helper* HelperPool::holding(quint64 id) {
     for (auto& helper : m_helpers) {
-        if (std::any_of(helper->files.cbegin(), helper->files.cend(),
-                        [&](const auto& r) { return r.id == id; }))
+        if (helper->busyWith == id)
             return helper.get();
     }
     return nullptr;
 }
 
-// Reads what the helper has written and files each whole answer under the file it belongs to.
-void HelperPool::pump(Helper& helper, int waitMs) {
+// Reads what the helper has written; true once its outcome is complete.
+bool HelperPool::pump(Helper& helper, int waitMs) {
+    if (helper.outcome)
+        return true;
     if (helper.process->bytesToWrite() > 0)
         helper.process->waitForBytesWritten(0);
     if (helper.process->bytesAvailable() == 0 && helper.process->state() == QProcess::Running)
@@ -141,58 +129,41 @@ void HelperPool::pump(Helper& helper, int waitMs) {
     if (!arrived.isEmpty())
         helper.since.restart();  // the time limit is for working, not for waiting to be read
     helper.buffer += arrived;
-    while (!helper.files.empty()) {
-        const std::optional<QByteArray> payload = takeFrame(helper.buffer);
-        if (!payload)
-            return;
-        const quint64 id = helper.files.front().id;
-        helper.files.pop_front();
+    if (auto payload = takeFrame(helper.buffer)) {
         auto decoded = decodeOutcome(*payload);
-        m_answered[id] = decoded && decoded->first == id ? std::move(decoded->second)
-                                                         : FileOutcome{FileOutcome::Kind::Lost, {}};
+        helper.outcome = decoded && decoded->first == helper.busyWith
+                             ? decoded->second
+                             : FileOutcome{FileOutcome::Kind::Lost, {}};
+        return true;
     }
-}
-
-// The helper died or overran its time limit on its first file, which is lost; the files waiting
-// behind it go to its replacement.
-void HelperPool::recover(Helper& helper) {
-    std::deque<WorkRequest> files = std::exchange(helper.files, {});
-    m_answered[files.front().id] = {FileOutcome::Kind::Lost, {}};
-    files.pop_front();
-    replace(helper);
-    for (const WorkRequest& request : files) {
-        if (helper.process)
-            send(helper, request);
-        else
-            m_answered[request.id] = {FileOutcome::Kind::NotStarted, {}};
-    }
+    return false;
 }
 
 bool HelperPool::isReady(quint64 id) {
-    if (Helper* helper = holding(id))
-        pump(*helper, 0);
-    return !holding(id);
+    Helper* helper = holding(id);
+    return !helper || pump(*helper, 0);
 }
 
 FileOutcome HelperPool::take(quint64 id) {
-    for (Helper* helper = holding(id); helper; helper = holding(id)) {
-        pump(*helper, kPollMs);
-        const bool gone = helper->process->state() != QProcess::Running;
-        if (holding(id) == helper && (gone || helper->since.elapsed() > m_options.timeLimitMs))
-            recover(*helper);
-    }
-    const auto answered = m_answered.find(id);
-    if (answered == m_answered.end())
+    Helper* helper = holding(id);
+    if (!helper)
         return {FileOutcome::Kind::Lost, {}};
-    FileOutcome outcome = std::move(answered->second);
-    m_answered.erase(answered);
+    while (!pump(*helper, kPollMs)) {
+        const bool gone = helper->process->state() != QProcess::Running;
+        if (gone || helper->since.elapsed() > m_options.timeLimitMs) {
+            replace(*helper);
+            return {FileOutcome::Kind::Lost, {}};
+        }
+    }
+    FileOutcome outcome = std::move(*helper->outcome);
+    helper->outcome.reset();
+    helper->busyWith.reset();
     return outcome;
 }
 
 void HelperPool::discardAll() {
     for (auto& helper : m_helpers) {
-        if (!helper->files.empty())
+        if (helper->busyWith)
             replace(*helper);
     }
-    m_answered.clear();
 }

@@ -7,23 +7,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QProcess;
 
-// A set of helper processes that convert files for a job. The job thread drives them with blocking
-// calls. A helper works on one file at a time and may hold further files waiting behind it, so that it
-// goes on to the next file while the job is busy elsewhere. A helper that dies, overruns its time
-// limit or its memory cap is replaced: the file it was working on is reported Lost, the files waiting
-// behind it go to the replacement (NotStarted when none can be started).
+// A set of helper processes that convert files for a job, one file at a time each. The job thread
+// drives them with blocking calls; a helper that dies, overruns its time limit or its memory cap is
+// replaced and the file it held is reported Lost.
 class HelperPool {
 public:
     struct Options {
         QString program;  // the helper executable
         int helpers = 2;
-        int filesPerHelper = 2;              // one worked on, the others waiting in its input
         int timeLimitMs = 10 * 60 * 1000;    // for one file
         qint64 memoryCap = qint64(6) << 30;  // address space of one helper
     };
@@ -40,9 +37,8 @@ public:
     // none can work.
     bool start();
 
-    // True when some helper can take another file.
-    bool hasRoom() const;
-    // Hands the file to the helper holding the fewest files.
+    bool hasIdle() const;
+    // Hands the file to an idle helper.
     void dispatch(const WorkRequest& request);
     // True when the outcome of that file can be taken without waiting.
     bool isReady(quint64 id);
@@ -58,13 +54,10 @@ private:
     bool awaitAnnouncement(Helper& helper);
     bool launch(Helper& helper);
     void replace(Helper& helper);
-    void send(Helper& helper, const WorkRequest& request);
-    void pump(Helper& helper, int waitMs);
-    void recover(Helper& helper);
+    bool pump(Helper& helper, int waitMs);
 
     Options m_options;
     QTemporaryDir m_scratch;  // the helpers' scratch files; removed after the helpers have stopped
     int m_launches = 0;
     std::vector<std::unique_ptr<Helper>> m_helpers;
-    std::map<quint64, FileOutcome> m_answered;  // outcomes read and not yet taken
 };

@@ -45,13 +45,13 @@ void PooledWalkSink::handFile(const WalkEntry& record) {
         return;
     const quint64 id = m_nextId++;
     enqueue({Event::Kind::File, {}, record, id, outputFolderPath(folderPart(record.fullPath), m_params)});
-    // Every helper full: commit the oldest file first, which makes room in its helper.
-    while (!m_stopped && !m_pool.hasRoom() && hasDispatchedPending())
+    // Every helper busy: commit the oldest file first, which frees its helper.
+    while (!m_stopped && !m_pool.hasIdle() && hasDispatchedPending())
         replay(true, true);
     if (m_stopped)
         return;
     // With no helper left at all (none could be restarted), the file is converted here at its turn.
-    if (m_pool.hasRoom()) {
+    if (m_pool.hasIdle()) {
         WorkRequest request;
         request.id = id;
         request.path = record.fullPath;
@@ -113,20 +113,13 @@ bool PooledWalkSink::replayEvent(const Event& event, bool wait) {
         case Event::Kind::File:
             if (event.dispatched && !wait && !m_pool.isReady(event.id))
                 return false;
-            if (!settle(event))
+            if (!(event.dispatched ? m_commit(event.record, m_pool.take(event.id))
+                                   : m_convertHere(event.record)))
                 ++m_failed;
             ++m_status.files;
             return true;
     }
     return true;
-}
-
-// Writes what the file's helper gave, or converts the file here when no helper took it.
-bool PooledWalkSink::settle(const Event& event) {
-    const FileOutcome outcome =
-        event.dispatched ? m_pool.take(event.id) : FileOutcome{FileOutcome::Kind::NotStarted, {}};
-    return outcome.kind == FileOutcome::Kind::NotStarted ? m_convertHere(event.record)
-                                                         : m_commit(event.record, outcome);
 }
 
 // A cancel request reached its check point: nothing after it happens, and files under way are dropped.

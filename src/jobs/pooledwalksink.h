@@ -10,7 +10,7 @@
 // Runs the conversion of files ahead of the walk in helper processes, and replays everything the walk
 // did in walk order: log lines, statuses, cancel checks and, for each file, its commit (outputs
 // renamed into place, its log lines, its count). What the log, the outputs and the window show is
-// what converting one file after the other gives. Each helper holds at most the files its pool allows.
+// what converting one file after the other gives. At most one file per helper is in flight.
 class PooledWalkSink : public WalkSink {
 public:
     // Writes a file's outcome in place of converting it; false when the file failed.
@@ -47,7 +47,6 @@ private:
     // Replays events from the front; without waiting, it stops at a file whose outcome is not in yet.
     void replay(bool wait, bool untilFirstFile = false);
     bool replayEvent(const Event& event, bool wait);
-    bool settle(const Event& event);
     void stopAll();
     bool hasDispatchedPending() const;
 

@@ -83,7 +83,6 @@ PrintFileLook lookOfOutcome(const FileOutcome& outcome) {
         look.kind = PrintFileLook::Kind::MultiPage;
         break;
     case FileOutcome::Kind::Lost:
-    case FileOutcome::Kind::NotStarted:
         look.kind = PrintFileLook::Kind::Lost;
         break;
     }

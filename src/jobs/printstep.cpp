@@ -37,7 +37,8 @@ bool PrintStep::printSingle(const PrnItemData& record, const PrintFileLook& look
 
 bool PrintStep::printPages(const PrnItemData& record, const PrintFileLook& look) {
     log(record.name + QStringLiteral(" is multibitmap image, processing..."));
-    bool printed = look.opened;
+    // A file opened with no pages printed nothing.
+    bool printed = look.opened && look.pageCount > 0;
     for (int i = 0; i < look.pageCount; ++i) {
         const QString number = QString::number(i + 1);
         log(QStringLiteral("Open page no.") + number);

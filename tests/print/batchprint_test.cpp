@@ -49,7 +49,12 @@ TEST_F(BatchPrint, AFileThatCannotBePrintedGivesStatusOne) {
     writeText("broken.jpg", "\xff\xd8\xff not a picture");
     const Outcome outcome = runBatch({root()});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png"));
+    // A TIFF the library opens with no pages printed nothing either.
+    writeText("cut.tif", QByteArray("II*\0garbage", 11));
+    const Outcome noPages = runBatch({root(), QStringLiteral("a.png"), QStringLiteral("cut.tif")});
+    EXPECT_EQ(noPages.exitCode, 1);
+    EXPECT_TRUE(noPages.out.contains("cut.tif is multibitmap image, processing...")) << noPages.out.toStdString();
+    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png", "Image file - a.png"));
 }
 
 TEST_F(BatchPrint, NoSuchPrinterOrBadUsagePrintsNothing) {

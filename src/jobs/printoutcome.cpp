@@ -120,6 +120,9 @@ FileOutcome HelperPrintImageSource::ask(WorkRequest request) {
 }
 
 PrintFileLook HelperPrintImageSource::look(const QString& path) {
+    m_readingHere = !m_pool.hasIdle();
+    if (m_readingHere)
+        return m_here.look(path);
     WorkRequest request;
     request.task = WorkRequest::Task::PrintLook;
     request.path = path;
@@ -127,6 +130,8 @@ PrintFileLook HelperPrintImageSource::look(const QString& path) {
 }
 
 PrintPageLook HelperPrintImageSource::page(const QString& path, int index) {
+    if (m_readingHere)
+        return m_here.page(path, index);
     WorkRequest request;
     request.task = WorkRequest::Task::PrintPage;
     request.path = path;

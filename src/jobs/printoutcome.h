@@ -20,16 +20,20 @@ PrintPageLook pageOfOutcome(const FileOutcome& outcome);
 // The answer of a helper process to a print request.
 FileOutcome answerPrintRequest(const FreeImageApi& api, const WorkRequest& request);
 
-// Reads images for printing in a helper process of the pool, one request at a time.
+// Reads images for printing in a helper process of the pool, one request at a time. When no helper is
+// left (none could be restarted), files are read in this process instead.
 class HelperPrintImageSource : public PrintImageSource {
 public:
-    explicit HelperPrintImageSource(HelperPool& pool) : m_pool(pool) {}
+    HelperPrintImageSource(HelperPool& pool, const FreeImageApi& api) : m_pool(pool), m_here(api) {}
     PrintFileLook look(const QString& path) override;
     PrintPageLook page(const QString& path, int index) override;
+    void release() override { m_here.release(); }
 
 private:
     FileOutcome ask(WorkRequest request);
 
     HelperPool& m_pool;
+    LocalPrintImageSource m_here;
+    bool m_readingHere = false;  // the file last looked at
     quint64 m_lastId = 0;
 };

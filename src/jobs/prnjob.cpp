@@ -60,7 +60,7 @@ void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobRe
     std::unique_ptr<HelperPool> pool = api && m_setup.isolate ? startHelper(result) : nullptr;
     std::unique_ptr<PrintImageSource> source;
     if (pool)
-        source = std::make_unique<HelperPrintImageSource>(*pool);
+        source = std::make_unique<HelperPrintImageSource>(*pool, *api);
     else if (api)
         source = std::make_unique<LocalPrintImageSource>(*api);
     PrintStep step(source.get(), params, m_device, m_log, m_status);

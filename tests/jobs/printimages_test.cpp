@@ -53,7 +53,7 @@ void expectSameLook(const PrintFileLook& a, const PrintFileLook& b) {
 
 TEST_F(PrintImages, HelperAndThisProcessReadTheSame) {
     const auto pool = startPool();
-    HelperPrintImageSource helper(*pool);
+    HelperPrintImageSource helper(*pool, images.api());
     LocalPrintImageSource local(images.api());
     for (const char* name :
          {"alpha.png", "mono.bmp", "grey.png", "deep.png", "pages.tif", "tiff-named.png", "broken.jpg"}) {
@@ -121,11 +121,28 @@ TEST_F(PrintImages, PicturesAreStandardBitmaps) {
 TEST_F(PrintImages, ACrashingHelperCostsThatFileOnly) {
     qputenv("VANTORIX_IMAGEWORK_FAULT", "crash:grey.png");
     const auto pool = startPool();
-    HelperPrintImageSource helper(*pool);
+    HelperPrintImageSource helper(*pool, images.api());
     EXPECT_EQ(int(helper.look(path("grey.png")).kind), int(PrintFileLook::Kind::Lost));
     const PrintFileLook next = helper.look(path("alpha.png"));
     EXPECT_TRUE(next.opened) << "the helper was replaced";
     EXPECT_EQ(next.picture.size(), QSize(61, 37));
+}
+
+TEST_F(PrintImages, WithNoHelperLeftFilesAreReadHere) {
+    const QString program = path("vantorix-imagework");
+    ASSERT_TRUE(QFile::copy(VANTORIX_PROGRAM_DIR "/vantorix-imagework", program));
+    HelperPool::Options options;
+    options.program = program;
+    options.helpers = 1;
+    qputenv("VANTORIX_IMAGEWORK_FAULT", "crash:grey.png");
+    HelperPool pool(options);
+    ASSERT_TRUE(pool.start());
+    HelperPrintImageSource helper(pool, images.api());
+    ASSERT_TRUE(QFile::remove(program));
+    EXPECT_EQ(int(helper.look(path("grey.png")).kind), int(PrintFileLook::Kind::Lost));
+    const PrintFileLook pages = helper.look(path("pages.tif"));
+    EXPECT_EQ(pages.pageCount, 3) << "the helper could not be replaced: read here";
+    EXPECT_EQ(helper.page(path("pages.tif"), 1).size, QSize(41, 20));
 }
 
 TEST(PrintOutcome, PicturesSurviveTheTrip) {

@@ -26,29 +26,29 @@ FiBitmap standardCopy(const FreeImageApi& api, FIBITMAP* image) {
     }
 }
 
-QImage copyPixels(const FreeImageApi& api, FIBITMAP* bitmap) {
+PrintPicture copyPixels(const FreeImageApi& api, FIBITMAP* bitmap) {
     const FiBitmap pixels = owned(api, api.ConvertTo32Bits(bitmap));
     if (!pixels)
         return {};
     const int width = int(api.GetWidth(pixels.get()));
     const int height = int(api.GetHeight(pixels.get()));
-    QImage picture(width, height, QImage::Format_RGB32);
-    if (picture.isNull())
-        return {};
+    const qsizetype rowBytes = qsizetype(width) * 4;
+    PrintPicture picture{QSize(width, height), QByteArray(rowBytes * height, Qt::Uninitialized)};
     // The library keeps its rows bottom up, each pixel as B, G, R, A bytes: RGB32 in memory order.
-    for (int y = 0; y < height; ++y)
-        std::memcpy(picture.scanLine(y), api.GetScanLine(pixels.get(), height - 1 - y), size_t(width) * 4);
+    char* row = picture.rows.data();
+    for (int y = 0; y < height; ++y, row += rowBytes)
+        std::memcpy(row, api.GetScanLine(pixels.get(), height - 1 - y), size_t(rowBytes));
     return picture;
 }
 
 }  // namespace
 
-QImage printableImage(const FreeImageApi& api, FIBITMAP* image) {
+PrintPicture printableImage(const FreeImageApi& api, FIBITMAP* image) {
     if (!image)
         return {};
     const FiBitmap copy = standardCopy(api, image);
     // A composite the library cannot make (it takes 8- and 32-bit images only) leaves the image as is.
     const bool isStandard = api.GetImageType(image) == FIT_BITMAP;
     FIBITMAP* chosen = copy ? copy.get() : (isStandard ? image : nullptr);
-    return chosen ? copyPixels(api, chosen) : QImage();
+    return chosen ? copyPixels(api, chosen) : PrintPicture();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/printlayout.h"
+#include "jobs/printpicture.h"
 
 #include <QImage>
 #include <QSize>
@@ -13,6 +14,12 @@ struct PrintSheet {
     QImage image;  // drawn as it is, stretched without smoothing
     PrintRect target;
 };
+
+// A picture as Qt draws it, sharing the picture's bytes: valid while the picture lives.
+inline QImage imageOf(const PrintPicture& picture) {
+    return QImage(reinterpret_cast<const uchar*>(picture.rows.constData()), picture.size.width(),
+                  picture.size.height(), qsizetype(picture.size.width()) * 4, QImage::Format_RGB32);
+}
 
 // The printer a print job sends its sheets to.
 class PrintDevice {

@@ -2,7 +2,9 @@
 
 #include "jobs/fihandles.h"
 
-#include <QImage>
+#include "jobs/printpicture.h"
+
+#include <QSize>
 #include <QString>
 
 // What the print job learns of a file before printing it.
@@ -16,7 +18,7 @@ struct PrintFileLook {
     bool opened = false;  // single: an image was loaded; multi-page: the file was opened
     int pageCount = 0;    // multi-page only
     QSize size;           // single: the loaded image's size
-    QImage picture;       // single: what the printer gets; null when it could not be made
+    PrintPicture picture;  // single: what the printer gets; null when it could not be made
 };
 
 // One page of a multi-page file.
@@ -24,7 +26,7 @@ struct PrintPageLook {
     bool lost = false;    // the work ended abnormally
     bool locked = false;  // the library gave the page
     QSize size;
-    QImage picture;  // null when it could not be made
+    PrintPicture picture;  // null when it could not be made
 };
 
 // Where the print job's images come from: the library in this process, or a helper process that a

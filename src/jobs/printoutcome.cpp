@@ -4,44 +4,31 @@
 
 #include <QtEndian>
 
-#include <cstring>
 
 namespace {
 
 constexpr qsizetype kPictureHeader = 8;
 
-QByteArray encodePicture(const QImage& picture) {
+QByteArray encodePicture(const PrintPicture& picture) {
     if (picture.isNull())
         return {};
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    const qsizetype rowBytes = qsizetype(rgb.width()) * 4;
-    QByteArray bytes(kPictureHeader + rowBytes * rgb.height(), Qt::Uninitialized);
-    qToBigEndian<qint32>(rgb.width(), bytes.data());
-    qToBigEndian<qint32>(rgb.height(), bytes.data() + 4);
-    char* row = bytes.data() + kPictureHeader;
-    for (int y = 0; y < rgb.height(); ++y, row += rowBytes)
-        std::memcpy(row, rgb.constScanLine(y), size_t(rowBytes));
-    return bytes;
+    QByteArray header(kPictureHeader, Qt::Uninitialized);
+    qToBigEndian<qint32>(picture.size.width(), header.data());
+    qToBigEndian<qint32>(picture.size.height(), header.data() + 4);
+    return header + picture.rows;
 }
 
-QImage decodePicture(const QByteArray& bytes) {
+PrintPicture decodePicture(const QByteArray& bytes) {
     if (bytes.size() < kPictureHeader)
         return {};
     const qint32 width = qFromBigEndian<qint32>(bytes.constData());
     const qint32 height = qFromBigEndian<qint32>(bytes.constData() + 4);
-    const qsizetype rowBytes = qsizetype(width) * 4;
-    if (width <= 0 || height <= 0 || bytes.size() - kPictureHeader != rowBytes * height)
+    if (width <= 0 || height <= 0 || bytes.size() - kPictureHeader != qsizetype(width) * 4 * height)
         return {};
-    QImage picture(width, height, QImage::Format_RGB32);
-    if (picture.isNull())
-        return {};
-    const char* row = bytes.constData() + kPictureHeader;
-    for (int y = 0; y < height; ++y, row += rowBytes)
-        std::memcpy(picture.scanLine(y), row, size_t(rowBytes));
-    return picture;
+    return PrintPicture{QSize(width, height), bytes.mid(kPictureHeader)};
 }
 
-PageOutcome pictureOutcome(bool locked, const QImage& picture) {
+PageOutcome pictureOutcome(bool locked, const PrintPicture& picture) {
     return PageOutcome{locked, encodePicture(picture)};
 }
 
@@ -72,7 +59,7 @@ PrintFileLook lookOfOutcome(const FileOutcome& outcome) {
         look.opened = !outcome.pages.isEmpty() && outcome.pages.first().locked;
         if (look.opened)
             look.picture = decodePicture(outcome.pages.first().data);
-        look.size = look.picture.size();
+        look.size = look.picture.size;
         break;
     case FileOutcome::Kind::MultiPage:
         look.kind = PrintFileLook::Kind::MultiPage;
@@ -103,7 +90,7 @@ PrintPageLook pageOfOutcome(const FileOutcome& outcome) {
     }
     page.locked = outcome.pages.first().locked;
     page.picture = decodePicture(outcome.pages.first().data);
-    page.size = page.picture.size();
+    page.size = page.picture.size;
     return page;
 }
 

@@ -57,12 +57,12 @@ bool PrintStep::printPages(const PrnItemData& record, const PrintFileLook& look)
 
 // One sheet: the orientation comes first, since the printable area depends on it. A picture the
 // library could not make, or a document the printer refused, is no printed sheet.
-bool PrintStep::printImage(const PrnItemData& record, QSize size, const QImage& picture) {
+bool PrintStep::printImage(const PrnItemData& record, QSize size, const PrintPicture& picture) {
     PrintSheet sheet;
     sheet.title = QStringLiteral("Image file - ") + record.name;
     sheet.landscape = printsLandscape(size, m_params);
     sheet.target = printTarget(size, m_device.printableSize(sheet.landscape), m_params);
-    sheet.image = picture;
+    sheet.image = imageOf(picture);
     if (picture.isNull() || !m_device.printSheet(sheet))
         return false;
     ++m_status.sheets;

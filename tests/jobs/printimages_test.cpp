@@ -1,6 +1,7 @@
 // Reading images for printing: in this process and in a helper process the print job sees the same
 // files, pages and pictures, and a helper that crashes costs that file only.
 #include "jobs/helperpool.h"
+#include "jobs/printdevice.h"
 #include "jobs/printableimage.h"
 #include "jobs/printimagesource.h"
 #include "jobs/printoutcome.h"
@@ -77,7 +78,7 @@ TEST_F(PrintImages, FilesTakeTheirPaths) {
     EXPECT_EQ(int(single.kind), int(PrintFileLook::Kind::Single));
     EXPECT_TRUE(single.opened);
     EXPECT_EQ(single.size, QSize(61, 37));
-    EXPECT_EQ(single.picture.size(), QSize(61, 37));
+    EXPECT_EQ(single.picture.size, QSize(61, 37));
 
     const PrintFileLook pages = local.look(path("pages.tif"));
     EXPECT_EQ(int(pages.kind), int(PrintFileLook::Kind::MultiPage));
@@ -98,14 +99,16 @@ TEST_F(PrintImages, FilesTakeTheirPaths) {
 
 TEST_F(PrintImages, PicturesAreStandardBitmaps) {
     // A 1-bit image prints in its palette's colours, a 16-bit grey image scaled linearly to 8 bits.
-    const QImage mono = printableImage(images.api(), images.make(16, 9, 1).get());
+    const PrintPicture monoPicture = printableImage(images.api(), images.make(16, 9, 1).get());
+    const QImage mono = imageOf(monoPicture);
     ASSERT_FALSE(mono.isNull());
     for (int x = 0; x < mono.width(); ++x) {
         const QRgb pixel = mono.pixel(x, 0);
         EXPECT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255)) << x;
     }
     const FiBitmap deep = images.makeGrey16(20, 10);
-    const QImage grey = printableImage(images.api(), deep.get());
+    const PrintPicture greyPicture = printableImage(images.api(), deep.get());
+    const QImage grey = imageOf(greyPicture);
     ASSERT_EQ(grey.size(), QSize(20, 10));
     for (int x = 0; x < grey.width(); ++x)
         EXPECT_EQ(qRed(grey.pixel(x, 5)), qGreen(grey.pixel(x, 5))) << x;
@@ -114,7 +117,8 @@ TEST_F(PrintImages, PicturesAreStandardBitmaps) {
     const FiBitmap colour = images.make(8, 8, 24);
     RGBQUAD top{};
     images.api().GetPixelColor(colour.get(), 0, 7, &top);
-    const QImage picture = printableImage(images.api(), colour.get());
+    const PrintPicture colourPicture = printableImage(images.api(), colour.get());
+    const QImage picture = imageOf(colourPicture);
     EXPECT_EQ(picture.pixel(0, 0), qRgb(top.rgbRed, top.rgbGreen, top.rgbBlue));
 }
 
@@ -125,7 +129,7 @@ TEST_F(PrintImages, ACrashingHelperCostsThatFileOnly) {
     EXPECT_EQ(int(helper.look(path("grey.png")).kind), int(PrintFileLook::Kind::Lost));
     const PrintFileLook next = helper.look(path("alpha.png"));
     EXPECT_TRUE(next.opened) << "the helper was replaced";
-    EXPECT_EQ(next.picture.size(), QSize(61, 37));
+    EXPECT_EQ(next.picture.size, QSize(61, 37));
 }
 
 TEST_F(PrintImages, WithNoHelperLeftFilesAreReadHere) {
@@ -146,16 +150,14 @@ TEST_F(PrintImages, WithNoHelperLeftFilesAreReadHere) {
 }
 
 TEST(PrintOutcome, PicturesSurviveTheTrip) {
-    QImage picture(3, 2, QImage::Format_RGB32);
-    picture.fill(qRgb(10, 20, 30));
-    picture.setPixel(2, 1, qRgb(200, 100, 0));
-    const PrintPageLook page = pageOfOutcome(outcomeOfPage({false, true, picture.size(), picture}));
+    const PrintPicture picture{QSize(3, 2), QByteArray("abcdefghijklmnopqrstuvwx")};
+    const PrintPageLook page = pageOfOutcome(outcomeOfPage({false, true, picture.size, picture}));
     EXPECT_TRUE(page.locked);
     EXPECT_EQ(page.picture, picture);
     EXPECT_EQ(page.size, QSize(3, 2));
 
     // A damaged answer is no page.
-    FileOutcome damaged = outcomeOfPage({false, true, picture.size(), picture});
+    FileOutcome damaged = outcomeOfPage({false, true, picture.size, picture});
     damaged.pages.first().data.chop(1);
     EXPECT_TRUE(pageOfOutcome(damaged).picture.isNull());
     EXPECT_TRUE(pageOfOutcome({FileOutcome::Kind::Single, {}}).lost);

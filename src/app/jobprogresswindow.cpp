@@ -32,7 +32,7 @@ QFrame* raisedLine(QWidget* parent) {
 }  // namespace
 
 JobProgressWindow::JobProgressWindow(TfrmMain& main, const QString& caption, QSize designSize,
-                                     const QList<LabelSpec>& labels)
+                                     const QList<InitialLabel>& labels)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_main(main),
       m_programFolder(::programFolder()),
@@ -52,15 +52,15 @@ JobProgressWindow::~JobProgressWindow() {
 }
 
 void JobProgressWindow::buildWindow(const QString& caption, QSize designSize,
-                                    const QList<LabelSpec>& labels) {
+                                    const QList<InitialLabel>& labels) {
     setWindowTitle(caption);
     setSkyBlueBackground(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 5, 5);
     column->setSpacing(2);
-    for (const LabelSpec& spec : labels) {
-        auto* text = new StatusLabel(spec.second, this);
-        text->setObjectName(QString::fromLatin1(spec.first));
+    for (const InitialLabel& initial : labels) {
+        auto* text = new StatusLabel(initial.second, this);
+        text->setObjectName(QString::fromLatin1(initial.first));
         text->setMinimumWidth(kLabelWidth);
         column->addWidget(text);
         m_labels << text;

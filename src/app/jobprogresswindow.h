@@ -25,7 +25,7 @@ class TfrmMain;
 class JobProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    using LabelSpec = std::pair<const char*, QString>;  // object name, first text
+    using InitialLabel = std::pair<const char*, QString>;  // object name, first text
 
     ~JobProgressWindow() override;
 
@@ -42,7 +42,7 @@ public:
 
 protected:
     JobProgressWindow(TfrmMain& main, const QString& caption, QSize designSize,
-                      const QList<LabelSpec>& labels);
+                      const QList<InitialLabel>& labels);
 
     QLabel* label(int index) const { return m_labels.at(index); }
     TfrmMain& mainWindow() const { return m_main; }
@@ -61,7 +61,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildWindow(const QString& caption, QSize designSize, const QList<LabelSpec>& labels);
+    void buildWindow(const QString& caption, QSize designSize, const QList<InitialLabel>& labels);
     void tick();
     void workerEnded();
     void cancelClick();

@@ -1,6 +1,5 @@
 #include "jobs/convjob.h"
 
-#include "app/programfolder.h"
 #include "jobs/batchwalker.h"
 #include "jobs/conversionstep.h"
 #include "jobs/freeimagelibrary.h"
@@ -101,13 +100,8 @@ std::unique_ptr<HelperPool> ConvJob::launchHelpers() const {
     const int helpers = m_setup.jobs > 0 ? m_setup.jobs : QThread::idealThreadCount();
     if (helpers <= 1)
         return nullptr;
-    HelperPool::Options options;
-    options.program = m_setup.helperProgram.isEmpty() ? programFolder() + QStringLiteral("vantorix-imagework")
-                                                      : m_setup.helperProgram;
-    options.helpers = helpers;
-    if (m_setup.helperTimeLimitMs > 0)
-        options.timeLimitMs = m_setup.helperTimeLimitMs;
-    auto pool = std::make_unique<HelperPool>(options);
+    auto pool = std::make_unique<HelperPool>(
+        HelperPool::Options::of(m_setup.helperProgram, helpers, m_setup.helperTimeLimitMs));
     pool->launch();
     return pool;
 }

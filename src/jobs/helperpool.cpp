@@ -1,5 +1,7 @@
 #include "jobs/helperpool.h"
 
+#include "app/programfolder.h"
+
 #include <QDir>
 #include <QProcess>
 
@@ -20,6 +22,15 @@ void stop(QProcess& process) {
     process.waitForFinished(kStartTimeoutMs);
 }
 }  // namespace
+
+HelperPool::Options HelperPool::Options::of(const QString& program, int helpers, int timeLimitMs) {
+    Options options;
+    options.program = program.isEmpty() ? programFolder() + QStringLiteral("vantorix-imagework") : program;
+    options.helpers = helpers;
+    if (timeLimitMs > 0)
+        options.timeLimitMs = timeLimitMs;
+    return options;
+}
 
 HelperPool::HelperPool(Options options)
     : m_options(std::move(options)), m_scratch(QDir::tempPath() + QStringLiteral("/vantorix-work-XXXXXX")) {}

@@ -23,6 +23,10 @@ public:
         int helpers = 2;
         int timeLimitMs = 10 * 60 * 1000;    // for one file
         qint64 memoryCap = qint64(6) << 30;  // address space of one helper
+
+        // Helpers of program (empty: vantorix-imagework beside the executable) with a time limit for
+        // one file (0: the default).
+        static Options of(const QString& program, int helpers, int timeLimitMs);
     };
 
     explicit HelperPool(Options options);

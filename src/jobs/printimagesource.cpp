@@ -24,10 +24,6 @@ FiMultiBitmap openPages(const FreeImageApi& api, const QByteArray& path) {
     return FiMultiBitmap(multi, FiCloseMulti{&api});
 }
 
-QSize sizeOf(const FreeImageApi& api, FIBITMAP* image) {
-    return QSize(int(api.GetWidth(image)), int(api.GetHeight(image)));
-}
-
 PrintFileLook lookAt(const FreeImageApi& api, const QByteArray& path, FiMultiBitmap& multi) {
     PrintFileLook look;
     if (detectFormat(api, path) == FIF_TIFF) {
@@ -40,7 +36,6 @@ PrintFileLook lookAt(const FreeImageApi& api, const QByteArray& path, FiMultiBit
     const FiBitmap image = loadWhole(api, path);
     if (image) {
         look.opened = true;
-        look.size = sizeOf(api, image.get());
         look.picture = printableImage(api, image.get());
     }
     return look;
@@ -53,7 +48,6 @@ PrintPageLook pageOf(const FreeImageApi& api, FIMULTIBITMAP* multi, int index) {
     const FiPage page(api, multi, index);
     if (page) {
         look.locked = true;
-        look.size = sizeOf(api, page.get());
         look.picture = printableImage(api, page.get());
     }
     return look;

@@ -4,7 +4,6 @@
 
 #include "jobs/printpicture.h"
 
-#include <QSize>
 #include <QString>
 
 // What the print job learns of a file before printing it.
@@ -17,7 +16,6 @@ struct PrintFileLook {
     Kind kind = Kind::Single;
     bool opened = false;  // single: an image was loaded; multi-page: the file was opened
     int pageCount = 0;    // multi-page only
-    QSize size;           // single: the loaded image's size
     PrintPicture picture;  // single: what the printer gets; null when it could not be made
 };
 
@@ -25,7 +23,6 @@ struct PrintFileLook {
 struct PrintPageLook {
     bool lost = false;    // the work ended abnormally
     bool locked = false;  // the library gave the page
-    QSize size;
     PrintPicture picture;  // null when it could not be made
 };
 

@@ -59,7 +59,6 @@ PrintFileLook lookOfOutcome(const FileOutcome& outcome) {
         look.opened = !outcome.pages.isEmpty() && outcome.pages.first().locked;
         if (look.opened)
             look.picture = decodePicture(outcome.pages.first().data);
-        look.size = look.picture.size;
         break;
     case FileOutcome::Kind::MultiPage:
         look.kind = PrintFileLook::Kind::MultiPage;
@@ -90,7 +89,6 @@ PrintPageLook pageOfOutcome(const FileOutcome& outcome) {
     }
     page.locked = outcome.pages.first().locked;
     page.picture = decodePicture(outcome.pages.first().data);
-    page.size = page.picture.size;
     return page;
 }
 

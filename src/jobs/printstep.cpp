@@ -32,7 +32,7 @@ bool PrintStep::printFile(const PrnItemData& record) {
 
 bool PrintStep::printSingle(const PrnItemData& record, const PrintFileLook& look) {
     log(record.name + QStringLiteral(" is single image, processing..."));
-    return look.opened && printImage(record, look.size, look.picture);
+    return look.opened && printImage(record, look.picture);
 }
 
 bool PrintStep::printPages(const PrnItemData& record, const PrintFileLook& look) {
@@ -50,20 +50,22 @@ bool PrintStep::printPages(const PrnItemData& record, const PrintFileLook& look)
             continue;
         }
         log(QStringLiteral("Page no.") + number + QStringLiteral(" , processing..."));
-        printed = printImage(record, page.size, page.picture) && printed;
+        printed = printImage(record, page.picture) && printed;
     }
     return printed;
 }
 
 // One sheet: the orientation comes first, since the printable area depends on it. A picture the
 // library could not make, or a document the printer refused, is no printed sheet.
-bool PrintStep::printImage(const PrnItemData& record, QSize size, const PrintPicture& picture) {
+bool PrintStep::printImage(const PrnItemData& record, const PrintPicture& picture) {
+    if (picture.isNull())
+        return false;
     PrintSheet sheet;
     sheet.title = QStringLiteral("Image file - ") + record.name;
-    sheet.landscape = printsLandscape(size, m_params);
-    sheet.target = printTarget(size, m_device.printableSize(sheet.landscape), m_params);
+    sheet.landscape = printsLandscape(picture.size, m_params);
+    sheet.target = printTarget(picture.size, m_device.printableSize(sheet.landscape), m_params);
     sheet.image = imageOf(picture);
-    if (picture.isNull() || !m_device.printSheet(sheet))
+    if (!m_device.printSheet(sheet))
         return false;
     ++m_status.sheets;
     return true;

@@ -22,7 +22,7 @@ public:
 private:
     bool printSingle(const PrnItemData& record, const PrintFileLook& look);
     bool printPages(const PrnItemData& record, const PrintFileLook& look);
-    bool printImage(const PrnItemData& record, QSize size, const PrintPicture& picture);
+    bool printImage(const PrnItemData& record, const PrintPicture& picture);
     void log(const QString& line);
 
     PrintImageSource* m_source;

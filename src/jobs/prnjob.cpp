@@ -1,6 +1,5 @@
 #include "jobs/prnjob.h"
 
-#include "app/programfolder.h"
 #include "jobs/batchwalker.h"
 #include "jobs/freeimagelibrary.h"
 #include "jobs/logtime.h"
@@ -76,13 +75,8 @@ void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobRe
 
 // One helper reads the images, one at a time and in order, so that a decoder crash costs one file.
 std::unique_ptr<HelperPool> PrnJob::startHelper(PrnJobResult& result) const {
-    HelperPool::Options options;
-    options.program = m_setup.helperProgram.isEmpty() ? programFolder() + QStringLiteral("vantorix-imagework")
-                                                      : m_setup.helperProgram;
-    options.helpers = 1;
-    if (m_setup.helperTimeLimitMs > 0)
-        options.timeLimitMs = m_setup.helperTimeLimitMs;
-    auto pool = std::make_unique<HelperPool>(options);
+    auto pool =
+        std::make_unique<HelperPool>(HelperPool::Options::of(m_setup.helperProgram, 1, m_setup.helperTimeLimitMs));
     if (pool->start())
         return pool;
     result.helperMissing = true;

@@ -77,13 +77,12 @@ TEST_F(PrintImages, FilesTakeTheirPaths) {
     const PrintFileLook single = local.look(path("alpha.png"));
     EXPECT_EQ(int(single.kind), int(PrintFileLook::Kind::Single));
     EXPECT_TRUE(single.opened);
-    EXPECT_EQ(single.size, QSize(61, 37));
     EXPECT_EQ(single.picture.size, QSize(61, 37));
 
     const PrintFileLook pages = local.look(path("pages.tif"));
     EXPECT_EQ(int(pages.kind), int(PrintFileLook::Kind::MultiPage));
     EXPECT_EQ(pages.pageCount, 3);
-    EXPECT_EQ(local.page(path("pages.tif"), 2).size, QSize(52, 33));
+    EXPECT_EQ(local.page(path("pages.tif"), 2).picture.size, QSize(52, 33));
     EXPECT_FALSE(local.page(path("pages.tif"), 3).locked) << "past the last page";
 
     // TIFF content under a name that is neither TIFF nor ICO: the multi-page path, nothing opened.
@@ -146,18 +145,18 @@ TEST_F(PrintImages, WithNoHelperLeftFilesAreReadHere) {
     EXPECT_EQ(int(helper.look(path("grey.png")).kind), int(PrintFileLook::Kind::Lost));
     const PrintFileLook pages = helper.look(path("pages.tif"));
     EXPECT_EQ(pages.pageCount, 3) << "the helper could not be replaced: read here";
-    EXPECT_EQ(helper.page(path("pages.tif"), 1).size, QSize(41, 20));
+    EXPECT_EQ(helper.page(path("pages.tif"), 1).picture.size, QSize(41, 20));
 }
 
 TEST(PrintOutcome, PicturesSurviveTheTrip) {
     const PrintPicture picture{QSize(3, 2), QByteArray("abcdefghijklmnopqrstuvwx")};
-    const PrintPageLook page = pageOfOutcome(outcomeOfPage({false, true, picture.size, picture}));
+    const PrintPageLook page = pageOfOutcome(outcomeOfPage({false, true, picture}));
     EXPECT_TRUE(page.locked);
     EXPECT_EQ(page.picture, picture);
-    EXPECT_EQ(page.size, QSize(3, 2));
+    EXPECT_EQ(page.picture.size, QSize(3, 2));
 
     // A damaged answer is no page.
-    FileOutcome damaged = outcomeOfPage({false, true, picture.size, picture});
+    FileOutcome damaged = outcomeOfPage({false, true, picture});
     damaged.pages.first().data.chop(1);
     EXPECT_TRUE(pageOfOutcome(damaged).picture.isNull());
     EXPECT_TRUE(pageOfOutcome({FileOutcome::Kind::Single, {}}).lost);

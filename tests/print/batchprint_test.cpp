@@ -24,12 +24,6 @@ protected:
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
                 QString::fromLocal8Bit(process.readAllStandardError())};
     }
-    static QStringList titles(const QList<CupsTestServer::Job>& jobs) {
-        QStringList result;
-        for (const CupsTestServer::Job& job : jobs)
-            result << job.title;
-        return result;
-    }
 };
 
 TEST_F(BatchPrint, PrintsTheFolderOrTheNamedEntries) {
@@ -41,7 +35,7 @@ TEST_F(BatchPrint, PrintsTheFolderOrTheNamedEntries) {
     const Outcome named = runBatch({QStringLiteral("--quiet"), root(), QStringLiteral("b.png")});
     EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
     EXPECT_TRUE(named.out.isEmpty());
-    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png", "Image file - b.png", "Image file - b.png"));
+    EXPECT_THAT(printedTitles(), ElementsAre("Image file - a.png", "Image file - b.png", "Image file - b.png"));
 }
 
 TEST_F(BatchPrint, AFileThatCannotBePrintedGivesStatusOne) {
@@ -54,7 +48,7 @@ TEST_F(BatchPrint, AFileThatCannotBePrintedGivesStatusOne) {
     const Outcome noPages = runBatch({root(), QStringLiteral("a.png"), QStringLiteral("cut.tif")});
     EXPECT_EQ(noPages.exitCode, 1);
     EXPECT_TRUE(noPages.out.contains("cut.tif is multibitmap image, processing...")) << noPages.out.toStdString();
-    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png", "Image file - a.png"));
+    EXPECT_THAT(printedTitles(), ElementsAre("Image file - a.png", "Image file - a.png"));
 }
 
 TEST_F(BatchPrint, NoSuchPrinterOrBadUsagePrintsNothing) {
@@ -71,7 +65,7 @@ TEST_F(BatchPrint, TheNamedPrinterIsUsed) {
     writeBlack("a.png", 20, 20);
     const Outcome outcome = runBatch({QStringLiteral("--printer"), server()->queueName(), root()});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
-    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png"));
+    EXPECT_THAT(printedTitles(), ElementsAre("Image file - a.png"));
 }
 
 }  // namespace

@@ -15,13 +15,6 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-QStringList titles(const QList<CupsTestServer::Job>& jobs) {
-    QStringList result;
-    for (const CupsTestServer::Job& job : jobs)
-        result << job.title;
-    return result;
-}
-
 using PrintJob = PrintJobTest;
 
 // Five documents held in the disabled queue.
@@ -60,7 +53,7 @@ TEST_F(PrintJob, PrintsASheetPerImageAndPerPage) {
                                   "Open image : " + r + "tiff-named.png",
                                   "tiff-named.png is multibitmap image, processing...", "Graphical library closed",
                                   "Printing stopped at", "Total files printed : 4"}));
-    EXPECT_THAT(titles(printedJobs()),
+    EXPECT_THAT(printedTitles(),
                 ElementsAre("Image file - a.png", "Image file - pages.tif", "Image file - pages.tif",
                             "Image file - pages.tif"));
     EXPECT_EQ(host.statuses.last().sheets, 4);
@@ -76,7 +69,7 @@ TEST_F(PrintJob, SubfoldersAreWalkedWithTheirPathsJoinedAsPrinted) {
     EXPECT_TRUE(lines.contains("Current item is folder, going to the sublevel"));
     EXPECT_TRUE(lines.contains("Scanning " + root() + "/sub/"));
     EXPECT_TRUE(lines.contains("Open image : " + root() + "/sub/inner.png"));
-    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - inner.png"));
+    EXPECT_THAT(printedTitles(), ElementsAre("Image file - inner.png"));
 }
 
 TEST_F(PrintJob, OnlyWideImagesWithRotateArePrintedLandscape) {
@@ -128,6 +121,11 @@ TEST_P(PrintPlacement, TheImageLandsWhereTheLayoutSays) {
     EXPECT_NEAR(ink->box.top(), expected.top(), 2);
     EXPECT_NEAR(ink->box.width(), expected.width(), 2);
     EXPECT_NEAR(ink->box.height(), expected.height(), 2);
+    if (options == 0) {
+        // At the base scale a 320 pixel wide image spans half the printable width, from its corner.
+        EXPECT_NEAR(ink->box.width(), printable.width() * toRender / 2, 2);
+        EXPECT_NEAR(ink->box.left(), (printable.left() - paper.left()) * toRender, 2);
+    }
 }
 
 // None; fit; borders centred both ways; fit inside borders, centred across.
@@ -151,7 +149,7 @@ TEST_F(PrintJob, WaitsWhileTheQueueHoldsFiveJobs) {
     ASSERT_NE(waiting, host.statuses.cend());
     EXPECT_EQ(waiting->spoolerJobs, 5);
 
-    EXPECT_THAT(titles(printedJobs()).mid(5), ElementsAre("Image file - a.png", "Image file - b.png"));
+    EXPECT_THAT(printedTitles().mid(5), ElementsAre("Image file - a.png", "Image file - b.png"));
 }
 
 TEST_F(PrintJob, CancelDuringTheWaitPrintsThatFileAndStops) {
@@ -168,7 +166,7 @@ TEST_F(PrintJob, CancelDuringTheWaitPrintsThatFileAndStops) {
     EXPECT_EQ(result.sheetsPrinted, 1);
     EXPECT_EQ(logLines().last(), "Total files printed : 1");
     ASSERT_TRUE(server()->enableQueue());
-    EXPECT_THAT(titles(printedJobs()).mid(5), ElementsAre("Image file - a.png"));
+    EXPECT_THAT(printedTitles().mid(5), ElementsAre("Image file - a.png"));
 }
 
 TEST_F(PrintJob, AHelperCrashCostsOneFile) {
@@ -184,7 +182,7 @@ TEST_F(PrintJob, AHelperCrashCostsOneFile) {
     const qsizetype b = lines.indexOf("Open image : " + path("b.png"));
     ASSERT_GE(b, 0);
     EXPECT_EQ(lines.at(b + 1), "Open image : " + path("c.png")) << "nothing more about the lost file";
-    EXPECT_THAT(titles(printedJobs()), ElementsAre("Image file - a.png", "Image file - c.png"));
+    EXPECT_THAT(printedTitles(), ElementsAre("Image file - a.png", "Image file - c.png"));
 }
 
 TEST_F(PrintJob, TheDamagedJpegAmongSoundFiles) {
@@ -195,7 +193,7 @@ TEST_F(PrintJob, TheDamagedJpegAmongSoundFiles) {
     const PrnJobResult result = run();
     EXPECT_TRUE(result.completed);
     EXPECT_EQ(result.filesPrinted, 3);
-    const QStringList printed = titles(printedJobs());
+    const QStringList printed = printedTitles();
     EXPECT_TRUE(printed.contains("Image file - a.png"));
     EXPECT_TRUE(printed.contains("Image file - c.png"));
 }

@@ -91,3 +91,10 @@ QList<CupsTestServer::Job> PrintJobTest::printedJobs() const {
     EXPECT_TRUE(s_server->waitUntilIdle(120000)) << s_server->log().toStdString();
     return s_server->completedJobs().mid(m_jobsBefore);
 }
+
+QStringList PrintJobTest::printedTitles() const {
+    QStringList titles;
+    for (const CupsTestServer::Job& job : printedJobs())
+        titles << job.title;
+    return titles;
+}

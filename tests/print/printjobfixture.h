@@ -57,6 +57,8 @@ protected:
     QStringList logLines() const;
     // The jobs the queue finished during this test, oldest first, once the queue is idle.
     QList<CupsTestServer::Job> printedJobs() const;
+    // The titles of those jobs.
+    QStringList printedTitles() const;
 
     TestImages images;
     RecordingPrnHost host;

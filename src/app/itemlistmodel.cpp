@@ -1,7 +1,7 @@
 #include "app/itemlistmodel.h"
 
-#include "app/itemsorter.h"
 #include "app/shellicons.h"
+#include "core/itemsorter.h"
 
 ItemListModel::ItemListModel(ShellIcons* icons, QObject* parent)
     : QAbstractListModel(parent), m_icons(icons) {}

@@ -1,6 +1,6 @@
 #include "app/itemmarking.h"
 
-#include "app/imageextensions.h"
+#include "core/imageextensions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/itemdata.h"
+#include "core/itemdata.h"
 
 #include <QList>
 #include <QString>

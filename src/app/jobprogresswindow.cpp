@@ -2,8 +2,8 @@
 
 #include "app/itemlistmodel.h"
 #include "app/jobthread.h"
-#include "app/programfolder.h"
 #include "app/tfrmmain.h"
+#include "core/programfolder.h"
 #include "widgets/buttonart.h"
 #include "widgets/dialogparts.h"
 #include "widgets/statuslabel.h"

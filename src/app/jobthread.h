@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/itemdata.h"
 #include "app/jobprogresswindow.h"
+#include "core/itemdata.h"
 #include "jobs/jobhost.h"
 
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #include "app/mainsettings.h"
 
-#include "app/programfolder.h"
 #include "app/settingsstore.h"
+#include "core/programfolder.h"
 #include "jobs/outputformats.h"
 
 #include <QDir>

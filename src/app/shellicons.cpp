@@ -1,6 +1,6 @@
 #include "app/shellicons.h"
 
-#include "app/imageextensions.h"
+#include "core/imageextensions.h"
 
 #include <QFileInfo>
 

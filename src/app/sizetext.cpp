@@ -1,6 +1,6 @@
 #include "app/sizetext.h"
 
-#include "app/units.h"
+#include "core/units.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // Creation and closing of the main window, and its commands other than marking.
 #include "app/tfrmmain.h"
 
-#include "app/ensurefolder.h"
 #include "app/itemlistmodel.h"
-#include "app/programfolder.h"
 #include "app/shellicons.h"
 #include "app/shellopen.h"
 #include "app/titemview.h"
+#include "core/ensurefolder.h"
+#include "core/programfolder.h"
 #include "ftp/ftpsession.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"

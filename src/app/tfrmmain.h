@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/imageextensions.h"
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
+#include "core/imageextensions.h"
 #include "ftp/ftpsettings.h"
 #include "jobs/convparams.h"
 #include "jobs/prnparams.h"

@@ -3,12 +3,12 @@
 
 #include "app/commandframe.h"
 #include "app/itemlistmodel.h"
-#include "app/programfolder.h"
 #include "app/shellopen.h"
 #include "app/sizetext.h"
 #include "app/tfrmimconvprogress.h"
 #include "app/tfrmprintprogress.h"
 #include "app/titemview.h"
+#include "core/programfolder.h"
 #include "jobs/cupsprintdevice.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"

@@ -2,9 +2,9 @@
 #include "app/tfrmmain.h"
 
 #include "app/itemlistmodel.h"
-#include "app/locallisting.h"
 #include "app/shellopen.h"
 #include "app/titemview.h"
+#include "core/locallisting.h"
 #include "ftp/ftpsession.h"
 #include "widgets/foldertree.h"
 #include "widgets/messagebox.h"

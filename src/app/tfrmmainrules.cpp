@@ -1,10 +1,10 @@
 // The rules that keep the option controls consistent with each other.
 #include "app/tfrmmain.h"
 
-#include "app/ensurefolder.h"
-#include "app/programfolder.h"
 #include "app/sizetext.h"
 #include "app/titemview.h"
+#include "core/ensurefolder.h"
+#include "core/programfolder.h"
 #include "jobs/outputformats.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"

@@ -1,10 +1,10 @@
 // Loading, saving and resetting the settings of the main window.
 #include "app/tfrmmain.h"
 
-#include "app/ensurefolder.h"
-#include "app/programfolder.h"
 #include "app/settingsstore.h"
 #include "app/titemview.h"
+#include "core/ensurefolder.h"
+#include "core/programfolder.h"
 #include "jobs/outputformats.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"

@@ -1,11 +1,11 @@
 #include "batch/convertcommand.h"
 
-#include "app/programfolder.h"
 #include "batch/consoleline.h"
 #include "batch/convertrequest.h"
 #include "batch/interruptflag.h"
 #include "batch/jobreport.h"
 #include "batch/terminalhost.h"
+#include "core/programfolder.h"
 #include "jobs/allocatortuning.h"
 #include "jobs/convjob.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/itemdata.h"
 #include "batch/usageerror.h"
+#include "core/itemdata.h"
 #include "jobs/convparams.h"
 
 #include <QList>
@@ -15,10 +15,9 @@ struct ConvertRequest {
     QList<ItemData> rows;  // the root rows, marked as the names or the listing rules say
     QString logPath;
     bool quiet = false;
-    int jobs = 0;            // helper processes; 0: one per core
+    int jobs = 0;  // helper processes; 0: one per core
     bool preshrink = true;
 };
-
 
 extern const char* const kConvertUsage;
 

@@ -1,11 +1,11 @@
 #include "batch/printcommand.h"
 
-#include "app/programfolder.h"
 #include "batch/consoleline.h"
 #include "batch/interruptflag.h"
 #include "batch/jobreport.h"
 #include "batch/printrequest.h"
 #include "batch/terminalhost.h"
+#include "core/programfolder.h"
 #include "jobs/cupsprintdevice.h"
 #include "jobs/prnjob.h"
 

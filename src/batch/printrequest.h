@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/itemdata.h"
 #include "batch/usageerror.h"
+#include "core/itemdata.h"
 #include "jobs/prnparams.h"
 
 #include <QList>
@@ -22,4 +22,5 @@ extern const char* const kPrintUsage;
 
 // Parses the arguments after "print" and builds the root rows from the folder. programFolder ends
 // with a separator and holds img_ext.lst and, by default, the log.
-std::variant<PrintRequest, UsageError> parsePrintRequest(const QStringList& args, const QString& programFolder);
+std::variant<PrintRequest, UsageError> parsePrintRequest(const QStringList& args,
+                                                         const QString& programFolder);

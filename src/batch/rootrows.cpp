@@ -1,7 +1,7 @@
 #include "batch/rootrows.h"
 
-#include "app/itemsorter.h"
-#include "app/locallisting.h"
+#include "core/itemsorter.h"
+#include "core/locallisting.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -21,7 +21,8 @@ std::variant<QList<ItemData>, UsageError> rootRows(const QString& folder, const 
         const bool listed =
             std::any_of(rows.cbegin(), rows.cend(), [&](const ItemData& row) { return row.Name == name; });
         if (!listed)
-            return UsageError{QStringLiteral("'%1' is not an entry of %2 that can be listed").arg(name, folder)};
+            return UsageError{
+                QStringLiteral("'%1' is not an entry of %2 that can be listed").arg(name, folder)};
     }
     for (ItemData& row : rows)
         row.Marked = names.contains(row.Name);

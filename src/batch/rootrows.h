@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/imageextensions.h"
-#include "app/itemdata.h"
 #include "batch/usageerror.h"
+#include "core/imageextensions.h"
+#include "core/itemdata.h"
 
 #include <QList>
 #include <QStringList>

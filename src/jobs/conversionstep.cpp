@@ -1,9 +1,9 @@
 #include "jobs/conversionstep.h"
 
+#include "core/worklog.h"
 #include "jobs/outputformats.h"
 #include "jobs/outputnaming.h"
 #include "jobs/replacingsave.h"
-#include "jobs/worklog.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #include "jobs/convjob.h"
 
+#include "core/logtime.h"
 #include "jobs/batchwalker.h"
 #include "jobs/conversionstep.h"
 #include "jobs/freeimagelibrary.h"
 #include "jobs/helperpool.h"
-#include "jobs/logtime.h"
 #include "jobs/pooledwalksink.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/worklog.h"
 #include "jobs/freeimageapi.h"
 #include "jobs/helperpool.h"
 #include "jobs/jobhost.h"
-#include "jobs/worklog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "jobs/convparams.h"
 
-#include "app/units.h"
+#include "core/units.h"
 #include "jobs/outputformats.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/imageextensions.h"
+#include "core/imageextensions.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "jobs/helperpool.h"
 
-#include "app/programfolder.h"
+#include "core/programfolder.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "jobs/imageprep.h"
 
-#include "app/units.h"
+#include "core/units.h"
 #include "jobs/convparams.h"
 #include "jobs/outputformats.h"
 

@@ -1,6 +1,6 @@
 #include "jobs/outputnaming.h"
 
-#include "app/ensurefolder.h"
+#include "core/ensurefolder.h"
 #include "jobs/convparams.h"
 
 QString folderPart(const QString& fullPath) {

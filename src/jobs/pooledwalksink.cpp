@@ -1,7 +1,7 @@
 #include "jobs/pooledwalksink.h"
 
+#include "core/worklog.h"
 #include "jobs/outputnaming.h"
-#include "jobs/worklog.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "jobs/printlayout.h"
 
-#include "app/units.h"
+#include "core/units.h"
 
 namespace {
 

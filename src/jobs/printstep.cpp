@@ -1,6 +1,6 @@
 #include "jobs/printstep.h"
 
-#include "jobs/worklog.h"
+#include "core/worklog.h"
 
 PrintStep::PrintStep(PrintImageSource* source, const PrnParams& params, PrintDevice& device, WorkLog& log,
                      WorkerStatus& status)
@@ -17,14 +17,14 @@ bool PrintStep::printFile(const PrnItemData& record) {
     const PrintFileLook look = m_source->look(record.fullPath);
     bool printed = false;
     switch (look.kind) {
-    case PrintFileLook::Kind::Single:
-        printed = printSingle(record, look);
-        break;
-    case PrintFileLook::Kind::MultiPage:
-        printed = printPages(record, look);
-        break;
-    case PrintFileLook::Kind::Lost:
-        break;
+        case PrintFileLook::Kind::Single:
+            printed = printSingle(record, look);
+            break;
+        case PrintFileLook::Kind::MultiPage:
+            printed = printPages(record, look);
+            break;
+        case PrintFileLook::Kind::Lost:
+            break;
     }
     m_source->release();
     return printed;

@@ -1,8 +1,8 @@
 #include "jobs/prnjob.h"
 
+#include "core/logtime.h"
 #include "jobs/batchwalker.h"
 #include "jobs/freeimagelibrary.h"
-#include "jobs/logtime.h"
 #include "jobs/helperpool.h"
 #include "jobs/printoutcome.h"
 #include "jobs/printstep.h"
@@ -75,8 +75,8 @@ void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobRe
 
 // One helper reads the images, one at a time and in order, so that a decoder crash costs one file.
 std::unique_ptr<HelperPool> PrnJob::startHelper(PrnJobResult& result) const {
-    auto pool =
-        std::make_unique<HelperPool>(HelperPool::Options::of(m_setup.helperProgram, 1, m_setup.helperTimeLimitMs));
+    auto pool = std::make_unique<HelperPool>(
+        HelperPool::Options::of(m_setup.helperProgram, 1, m_setup.helperTimeLimitMs));
     if (pool->start())
         return pool;
     result.helperMissing = true;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/worklog.h"
 #include "jobs/freeimageapi.h"
 #include "jobs/jobhost.h"
 #include "jobs/printdevice.h"
 #include "jobs/prnparams.h"
-#include "jobs/worklog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "jobs/walksink.h"
 
-#include "jobs/worklog.h"
+#include "core/worklog.h"
 
 DirectWalkSink::DirectWalkSink(WalkHost& host, WorkLog& log, WorkerStatus& status, FileStep step)
     : m_host(host), m_log(log), m_status(status), m_step(std::move(step)) {}

@@ -1,6 +1,6 @@
 #include "widgets/tfrmfoldercreator.h"
 
-#include "app/ensurefolder.h"
+#include "core/ensurefolder.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"

@@ -1,6 +1,6 @@
-#include "app/imageextensions.h"
-#include "app/itemsorter.h"
-#include "app/locallisting.h"
+#include "core/imageextensions.h"
+#include "core/itemsorter.h"
+#include "core/locallisting.h"
 #include "support/qtprinters.h"
 
 #include <QCollator>

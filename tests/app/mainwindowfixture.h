@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/programfolder.h"
 #include "app/shellopen.h"
 #include "app/tfrmmain.h"
+#include "core/programfolder.h"
 #include "widgets/messagebox.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "app/imageextensions.h"
 #include "app/itemlistmodel.h"
-#include "app/locallisting.h"
+#include "core/imageextensions.h"
+#include "core/locallisting.h"
 #include "mainwindowfixture.h"
 #include "support/qtprinters.h"
 #include "widgets/tpicbutton.h"

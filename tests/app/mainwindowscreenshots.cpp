@@ -1,12 +1,12 @@
 // Writes pictures of the main window for the README:
 //   mainwindow_screenshots OUTPUT_FOLDER
 // Runs offscreen with settings in a temporary folder, over a small folder of sample images.
-#include "app/programfolder.h"
 #include "app/tfrmmain.h"
+#include "core/programfolder.h"
 #include "support/cupstestserver.h"
-#include "widgets/tpicbutton.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
+#include "widgets/tpicbutton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +85,8 @@ void shootPrinting(TfrmMain& window, const QString& path) {
     MessageBox::setNextAnswer(QMessageBox::Yes);
     ModalRunner::setNextHandler([&](QDialog& progress) {
         auto* status = progress.findChild<QLabel*>(QStringLiteral("lblPrintStatus"));
-        if (QTest::qWaitFor([status] { return status->text() == QStringLiteral("Waiting for printer"); }, 30000))
+        if (QTest::qWaitFor([status] { return status->text() == QStringLiteral("Waiting for printer"); },
+                            30000))
             progress.grab().save(path);
         server.enableQueue();
         if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 60000))

@@ -1,5 +1,5 @@
-#include "app/imageextensions.h"
 #include "app/itemmarking.h"
+#include "core/imageextensions.h"
 
 #include <gmock/gmock.h>
 

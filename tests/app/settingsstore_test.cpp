@@ -1,6 +1,6 @@
 #include "app/settingsstore.h"
 #include "app/mainsettings.h"
-#include "app/programfolder.h"
+#include "core/programfolder.h"
 #include "support/qtprinters.h"
 
 #include <QFile>

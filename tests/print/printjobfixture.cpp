@@ -1,6 +1,6 @@
 #include "print/printjobfixture.h"
 
-#include "app/locallisting.h"
+#include "core/locallisting.h"
 
 #include <QDir>
 #include <QFile>

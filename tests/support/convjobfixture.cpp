@@ -1,6 +1,6 @@
 #include "support/convjobfixture.h"
 
-#include "app/locallisting.h"
+#include "core/locallisting.h"
 
 #include <QDir>
 #include <QDirIterator>

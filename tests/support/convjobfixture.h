@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/imageextensions.h"
-#include "app/itemdata.h"
+#include "core/imageextensions.h"
+#include "core/itemdata.h"
 #include "jobs/convjob.h"
 #include "support/qtprinters.h"
 #include "support/testimages.h"

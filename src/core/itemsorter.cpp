@@ -1,4 +1,4 @@
-#include "app/itemsorter.h"
+#include "core/itemsorter.h"
 
 #include <QCollator>
 

@@ -1,4 +1,4 @@
-#include "jobs/logtime.h"
+#include "core/logtime.h"
 #include "support/qtprinters.h"
 
 #include <QDateTime>

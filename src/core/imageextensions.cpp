@@ -1,4 +1,4 @@
-#include "app/imageextensions.h"
+#include "core/imageextensions.h"
 
 #include <QFile>
 

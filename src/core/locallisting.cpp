@@ -1,6 +1,6 @@
-#include "app/locallisting.h"
+#include "core/locallisting.h"
 
-#include "app/imageextensions.h"
+#include "core/imageextensions.h"
 
 #include <QDateTime>
 #include <QDir>

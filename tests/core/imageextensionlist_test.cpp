@@ -1,5 +1,5 @@
 // The delivered img_ext.lst names only types the conversion can open: every entry loads a sample.
-#include "app/imageextensions.h"
+#include "core/imageextensions.h"
 #include "support/qtprinters.h"
 #include "support/testimages.h"
 

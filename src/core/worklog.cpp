@@ -1,4 +1,4 @@
-#include "jobs/worklog.h"
+#include "core/worklog.h"
 
 #include <QFile>
 
@@ -51,7 +51,8 @@ void writeLineOrAbort(WorkLog& log, const QString& message) {
         throw WorkLogFailure{};
 }
 
-bool runWithWorkLog(WorkLog& log, const QString& path, WorkLog::Echo echo, const std::function<bool()>& body) {
+bool runWithWorkLog(WorkLog& log, const QString& path, WorkLog::Echo echo,
+                    const std::function<bool()>& body) {
     if (!log.open(path))
         return false;
     log.setEcho(std::move(echo));

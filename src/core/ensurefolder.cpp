@@ -1,4 +1,4 @@
-#include "app/ensurefolder.h"
+#include "core/ensurefolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "jobs/worklog.h"
+#include "core/worklog.h"
 
 #include <QBuffer>
 #include <QFile>

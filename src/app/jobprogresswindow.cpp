@@ -36,6 +36,7 @@ JobProgressWindow::JobProgressWindow(TfrmMain& main, const QString& caption, QSi
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_main(main),
       m_programFolder(::programFolder()),
+      m_designSize(designSize),
       m_timer(new QTimer(this)) {
     // Closing this window must never count as closing the program's last window.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -110,7 +111,14 @@ void JobProgressWindow::workerEnded() {
     m_worker = nullptr;
 }
 
+void JobProgressWindow::addRowBelowLabels(QLayout* row) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertLayout(int(m_labels.size()), row);
+    setFixedSize(sizeHint().expandedTo(m_designSize));
+}
+
 void JobProgressWindow::cancelClick() {
+    onCancel();
     m_main.JobCancelled = true;
     if (m_phases.cancel() && m_worker)
         m_worker->requestCancel();

@@ -12,6 +12,7 @@
 
 class JobThread;
 class QLabel;
+class QLayout;
 class QTimer;
 class TfrmMain;
 
@@ -37,7 +38,7 @@ public:
     // The worker's calls, on the GUI thread: the rows of the main list for the job's root level,
     // and the job's progress for the labels.
     QList<ItemData> LoadRootItems() const;
-    virtual void ShowStatus(const WorkerStatus& status) = 0;
+    virtual void ShowStatus(const WorkerStatus& status) { Q_UNUSED(status) }
     void JobStopped() { m_jobStopped = true; }
 
 protected:
@@ -45,6 +46,9 @@ protected:
                       const QList<InitialLabel>& labels);
 
     QLabel* label(int index) const { return m_labels.at(index); }
+    // Adds a row of controls below the labels.
+    void addRowBelowLabels(QLayout* row);
+    ProgressPhases::Phase phase() const { return m_phases.phase(); }
     TfrmMain& mainWindow() const { return m_main; }
     // The program folder as it was when the window was created, with a trailing separator.
     const QString& programFolder() const { return m_programFolder; }
@@ -55,6 +59,8 @@ protected:
     virtual void beforeTick() {}
     // Runs as the window closes at the end of the job.
     virtual void beforeClose() {}
+    // Runs first when the user cancels.
+    virtual void onCancel() {}
 
     // Escape comes here: it cancels, as the Cancel button does.
     void reject() override;
@@ -69,6 +75,7 @@ private:
     TfrmMain& m_main;
     QString m_programFolder;
     QList<QLabel*> m_labels;
+    QSize m_designSize;
     QTimer* m_timer;
     ProgressPhases m_phases;
     QPointer<JobThread> m_worker;

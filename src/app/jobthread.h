@@ -36,6 +36,9 @@ protected:
     Result fromWindow(Result (Window::*read)() const);
     template <typename Window>
     void tellWindow(void (Window::*call)());
+    // Runs call with the window on the GUI thread while the worker waits; not when the window is gone.
+    template <typename Window, typename Call>
+    void withWindow(Call&& call);
 
 private:
     template <typename Call>
@@ -62,5 +65,13 @@ void JobThread::tellWindow(void (Window::*call)()) {
     onGuiThread([&] {
         if (m_window)
             (static_cast<Window*>(m_window.data())->*call)();
+    });
+}
+
+template <typename Window, typename Call>
+void JobThread::withWindow(Call&& call) {
+    onGuiThread([&] {
+        if (m_window)
+            call(*static_cast<Window*>(m_window.data()));
     });
 }

@@ -3,6 +3,7 @@
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
 #include "core/imageextensions.h"
+#include "ftp/downjob.h"
 #include "ftp/ftpsettings.h"
 #include "jobs/convparams.h"
 #include "jobs/prnparams.h"
@@ -62,6 +63,7 @@ public:
     // What a job takes from the window when it starts: the options as the controls hold them.
     ConvOptions conversionOptions() const;
     PrnParams printParams() const;
+    DownParams downloadParams() const;
     // The print window's last act: the main window shown again in its former state, its list
     // laid out anew. It stays disabled until the command ends.
     void restoreAfterPrinting();
@@ -132,6 +134,8 @@ private:
     // The FTP transfers of a command.
     void convertFromFtp();
     void printFromFtp();
+    void RunDownload();
+    void RebaseItems(const QString& folder);
     void uploadConverted();
     void uploadPrinted();
     void acHelpExecute();
@@ -159,6 +163,17 @@ private:
     void cbSourceChange();
     void cbFullListModeClick();
     void lvItemsDblClick();
+
+    // The FTP source of the list.
+    bool isRemoteSource() const;
+    void ListRemoteFolder();
+    void pbConnectClick();
+    void pbDisconnectClick();
+    void showConnected(bool connected);
+    void imgFtpDirUpClick();
+    static QString parentRemotePath(const QString& path);
+    void enterRemoteFolder(const ItemData& row);
+    void reportRefusal();
     MarkingRules markingRules() const;
 
     // Settings.

@@ -3,12 +3,15 @@
 
 #include "app/commandframe.h"
 #include "app/itemlistmodel.h"
+#include "app/rebaseitems.h"
 #include "app/shellopen.h"
 #include "app/sizetext.h"
+#include "app/tfrmftpdownprogress.h"
 #include "app/tfrmimconvprogress.h"
 #include "app/tfrmprintprogress.h"
 #include "app/titemview.h"
 #include "core/programfolder.h"
+#include "ftp/ftpsession.h"
 #include "jobs/cupsprintdevice.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
@@ -165,10 +168,51 @@ void TfrmMain::viewLogAfterJob(const QString& logName) {
         ShellOpen::openPath(path);
 }
 
-// Source "FTP": the marked remote files are downloaded and the copies converted or printed. The
-// FTP transfers are not part of this version, so there is nothing to work on yet.
-void TfrmMain::convertFromFtp() {}
-void TfrmMain::printFromFtp() {}
+// Source "FTP": the marked remote files are downloaded first. A conversion then works on the
+// download folder's listing, so images that were there before are converted too; printing works on
+// the remote rows pointed at their copies. A cancelled download stops the command.
+void TfrmMain::convertFromFtp() {
+    RunDownload();
+    if (JobCancelled)
+        return;
+    ClearItems();
+    const QString remembered = treeFolder();
+    if (setTreeFolder(edtDownSavePath->text())) {
+        ListLocalFolder();
+        RebaseItems(edtDownSavePath->text());
+        RunConversion();
+    }
+    setTreeFolder(remembered);
+    if (cbUploadFiles->isChecked() && !JobCancelled)
+        uploadConverted();
+}
+
+void TfrmMain::printFromFtp() {
+    RunDownload();
+    if (JobCancelled)
+        return;
+    RebaseItems(edtDownSavePath->text());
+    RunPrinting();
+    if (cbUploadFiles->isChecked() && !JobCancelled)
+        uploadPrinted();
+}
+
+// Without a connection there is nothing to fetch: the steps that follow work on what the download
+// folder already holds.
+void TfrmMain::RunDownload() {
+    if (!FTPSession1->IsConnected())
+        return;
+    TfrmFTPDownProgress progress(*this);
+    ModalRunner::exec(progress);
+    if (progress.jobStopped())
+        tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("download.log")));
+}
+
+void TfrmMain::RebaseItems(const QString& folder) {
+    const QList<ItemData> rows = rebaseItems(m_items->rows(), folder);
+    m_items->clear();
+    m_items->append(rows);
+}
 
 // "Upload files when work is finished": the converted files, or the rows just printed, go to the
 // upload server. Not part of this version yet.

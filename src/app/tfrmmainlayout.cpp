@@ -113,6 +113,7 @@ QWidget* TfrmMain::makeFtpBar() {
     bar->addWidget(imgFtpDirUp);
     bar->addWidget(pbConnect);
     bar->addWidget(pbDisconnect);
+    pbDisconnect->hide();
     pnlFTP->hide();
     return pnlFTP;
 }

@@ -58,9 +58,10 @@ void TfrmMain::ClearItems() {
 
 void TfrmMain::RefreshItems() {
     ClearItems();
-    if (cbSource->currentIndex() == 1)
-        return;  // remote rows are listed by the FTP controls
-    ListLocalFolder();
+    if (isRemoteSource())
+        ListRemoteFolder();
+    else
+        ListLocalFolder();
 }
 
 void TfrmMain::ListLocalFolder() {
@@ -115,17 +116,23 @@ void TfrmMain::cbFullListModeClick() {
     SortItems();
 }
 
-// "Drive" shows the folder tree and lists its folder; "FTP" shows the path bar, and the list stays
-// empty until a connection lists the remote folder.
+// "Drive" closes the connection, shows the folder tree and lists its folder; "FTP" shows the path bar,
+// and the list stays empty until a connection lists the remote folder.
 void TfrmMain::cbSourceChange() {
-    const bool remote = cbSource->currentIndex() == 1;
+    const bool remote = isRemoteSource();
+    if (!remote && FTPSession1->IsConnected()) {
+        FTPSession1->Disconnect();
+        showConnected(false);
+    }
     stvDirectory->setVisible(!remote);
     pnlFTP->setVisible(remote);
-    RefreshItems();
-    if (!remote)
-        SortItems();
-    else
+    if (remote) {
+        ClearItems();
         UpdateStatus();
+        return;
+    }
+    RefreshItems();
+    SortItems();
 }
 
 // Opens a file with its program, or enters a folder: the tree moves into it, which lists it sorted,
@@ -135,8 +142,10 @@ void TfrmMain::lvItemsDblClick() {
     if (selected.isEmpty())
         return;
     const ItemData row = m_items->rows().at(selected.first());
-    if (FTPSession1->IsConnected())
-        return;  // remote rows are entered by the FTP controls
+    if (isRemoteSource()) {
+        enterRemoteFolder(row);
+        return;
+    }
     if (row.IsFile) {
         ShellOpen::openPath(row.FullPath);
         return;
@@ -169,6 +178,9 @@ void TfrmMain::connectReactions() {
     makeAction("acAbout", "About", pbAbout, &TfrmMain::acAboutExecute);
     makeAction("acExit", "Exit", pbExit, &TfrmMain::acExitExecute);
     connect(pbPrint, &TPicButton::clicked, this, &TfrmMain::pbPrintClick);
+    connect(pbConnect, &TPicButton::clicked, this, &TfrmMain::pbConnectClick);
+    connect(pbDisconnect, &TPicButton::clicked, this, &TfrmMain::pbDisconnectClick);
+    connect(imgFtpDirUp, &TPicButton::clicked, this, &TfrmMain::imgFtpDirUpClick);
     connect(lvItems, &QAbstractItemView::doubleClicked, this, &TfrmMain::lvItemsDblClick);
     connect(stvDirectory->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmMain::stvDirectoryChange);

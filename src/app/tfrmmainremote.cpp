@@ -1,0 +1,110 @@
+// The FTP source of the main window: connecting, moving through remote folders and listing them.
+#include "app/tfrmmain.h"
+
+#include "app/itemlistmodel.h"
+#include "app/titemview.h"
+#include "ftp/ftpsession.h"
+#include "ftp/remoterows.h"
+#include "widgets/messagebox.h"
+#include "widgets/tpicbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+bool TfrmMain::isRemoteSource() const {
+    return cbSource->currentIndex() == 1;
+}
+
+void TfrmMain::reportRefusal() {
+    MessageBox::error(this, FTPSession1->errorText());
+}
+
+void TfrmMain::pbConnectClick() {
+    FTPSession1->applySettings(DownloadConnection);
+    if (!FTPSession1->IsConnected() && !FTPSession1->Connect())
+        MessageBox::error(this, QStringLiteral("Host not found. Operation aborted."));
+    if (!FTPSession1->IsConnected())
+        return;
+    showConnected(true);
+    if (!edtFTPPath->text().isEmpty() && !FTPSession1->EnterFolder(edtFTPPath->text())) {
+        // The stored folder is gone: back to the folder the server gives at login.
+        if (!FTPSession1->EnterFolder(QString())) {
+            reportRefusal();
+            return;
+        }
+        edtFTPPath->clear();
+    }
+    RefreshItems();
+}
+
+void TfrmMain::pbDisconnectClick() {
+    if (FTPSession1->IsConnected())
+        FTPSession1->Disconnect();
+    ClearItems();
+    UpdateStatus();
+    showConnected(false);
+}
+
+void TfrmMain::showConnected(bool connected) {
+    pbConnect->setVisible(!connected);
+    pbDisconnect->setVisible(connected);
+}
+
+// The path box loses its last folder name before the server is asked: a refused CDUP leaves it
+// shortened.
+void TfrmMain::imgFtpDirUpClick() {
+    if (!FTPSession1->IsConnected())
+        return;
+    edtFTPPath->setText(parentRemotePath(edtFTPPath->text()));
+    if (!FTPSession1->LeaveFolder() || !FTPSession1->ListFolder(QStringLiteral("*"))) {
+        reportRefusal();
+        return;
+    }
+    RefreshItems();
+}
+
+QString TfrmMain::parentRemotePath(const QString& path) {
+    for (qsizetype i = path.size() - 2; i >= 0; --i)
+        if (path.at(i) == u'/')
+            return path.left(i);
+    return QString();
+}
+
+void TfrmMain::enterRemoteFolder(const ItemData& row) {
+    if (!FTPSession1->IsConnected() || row.IsFile)
+        return;
+    if (!FTPSession1->EnterFolder(row.Name)) {
+        reportRefusal();
+        return;
+    }
+    const QString path = edtFTPPath->text();
+    edtFTPPath->setText(path.isEmpty() ? row.Name : path + u'/' + row.Name);
+    RefreshItems();
+}
+
+void TfrmMain::ListRemoteFolder() {
+    if (!FTPSession1->IsConnected())
+        return;
+    if (!FTPSession1->ListFolder()) {
+        reportRefusal();
+        UpdateStatus();
+        return;
+    }
+    ClearItems();
+    const LocalListingOptions options{cbFullListMode->isChecked(), cbIncludeSubfolder->isChecked(),
+                                      CurrSetupPanel};
+    m_items->append(remoteRows(FTPSession1->ListingEntries(), m_imageExtensions, options));
+    UpdateStatus();
+}
+
+DownParams TfrmMain::downloadParams() const {
+    DownParams p;
+    p.Connection = DownloadConnection;
+    p.OverwriteOld = DownloadConnection.OverwriteOld;
+    p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
+    p.RemoteFolder = edtFTPPath->text();
+    p.DownloadFolder = edtDownSavePath->text();
+    p.Extensions = m_imageExtensions;
+    return p;
+}

@@ -1,0 +1,210 @@
+// The FTP source of the main window against a real server: connecting, browsing, the remote rows and
+// their marks, and Convert from the server end to end.
+#include "app/tfrmftpdownprogress.h"
+#include "ftp/ftpserverprocess.h"
+#include "jobwindowfixture.h"
+#include "widgets/modalrunner.h"
+#include "widgets/tpicbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTreeView>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+const QString kComplete = QStringLiteral("Operation complete.");
+
+class FtpSourceTest : public JobWindowTest {
+protected:
+    void SetUp() override {
+        JobWindowTest::SetUp();
+        for (const char* f : {"photos/a.png", "photos/b.jpg", "photos/two words.png", "photos/Ünï/c.png",
+                              "photos/sub/d.png", "photos/sub/deeper/e.png"})
+            writeRemoteImage(QString::fromUtf8(f));
+        QFile text(remote.filePath("photos/readme.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("text") == 4);
+        ASSERT_TRUE(QFile::link("a.png", remote.filePath("photos/link.png")));
+        ASSERT_TRUE(server.startPyftpdlib(remote.path(), "tester", "secret")) << server.log().toStdString();
+    }
+
+    void writeRemoteImage(const QString& relative) {
+        QDir().mkpath(QFileInfo(remote.filePath(relative)).path());
+        QImage image(20, 12, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(remote.filePath(relative), "PNG")) << relative.toStdString();
+    }
+    QString downloads() const { return home.filePath("Downloaded"); }
+    // The download connection of the test server, the FTP source, and the given remote folder.
+    void writeFtpSettings(const QByteArray& remotePath, int port = 0, const QByteArray& more = {}) {
+        writeSettings(
+            "ItemSource=1\nDownFTPHost=127.0.0.1\nDownFTPUser=tester\nDownFTPPass=secret\n"
+            "DownFTPPort=" +
+            QByteArray::number(port ? port : server.port()) + "\nDownFTPPath=" + remotePath +
+            "\nDownFTPSavePath=" + downloads().toUtf8() + "\n" + more);
+    }
+    void click(TfrmMain& w, const char* button) { Q_EMIT find<TPicButton>(w, button)->clicked(); }
+    QString ftpPath(TfrmMain& w) { return find<QLineEdit>(w, "edtFTPPath")->text(); }
+    void doubleClick(TfrmMain& w, const QString& name) {
+        auto* view = find<QListView>(w, "lvItems");
+        const qsizetype at = names(w.items()->rows()).indexOf(name);
+        ASSERT_GE(at, 0) << name.toStdString();
+        view->clearSelection();
+        view->selectionModel()->select(w.items()->index(int(at)), QItemSelectionModel::Select);
+        Q_EMIT view->doubleClicked(w.items()->index(int(at)));
+    }
+    QString statusLine(TfrmMain& w) { return find<QLabel>(w, "pnlStatus")->text(); }
+
+    QTemporaryDir remote;
+    FtpServerProcess server;
+};
+
+TEST_F(FtpSourceTest, ConnectListsTheStoredFolderWithTheMarksOfTheListOptions) {
+    writeFtpSettings("photos");
+    auto w = open();
+    EXPECT_FALSE(find<QTreeView>(*w, "stvDirectory")->isVisible());
+    EXPECT_EQ(w->items()->rowCount(), 0);
+    click(*w, "pbConnect");
+    ASSERT_TRUE(MessageBox::takeShownTexts().isEmpty());
+    EXPECT_FALSE(find<TPicButton>(*w, "pbConnect")->isVisible());
+    EXPECT_TRUE(find<TPicButton>(*w, "pbDisconnect")->isVisible());
+    EXPECT_THAT(names(w->items()->rows()),
+                UnorderedElementsAre("a.png", "b.jpg", "two words.png", "sub", "Ünï"));
+    EXPECT_THAT(names(w->items()->rows(), true), UnorderedElementsAre("a.png", "b.jpg", "two words.png"));
+    EXPECT_EQ(statusLine(*w), "Total items : 5 Selected items :3");
+
+    // Both list options fetch a new listing: links and other files shown, folders marked.
+    find<QCheckBox>(*w, "cbFullListMode")->setChecked(true);
+    find<QCheckBox>(*w, "cbIncludeSubfolder")->setChecked(true);
+    EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAre("a.png", "b.jpg", "two words.png", "sub",
+                                                                "Ünï", "readme.txt", "link.png"));
+    EXPECT_THAT(names(w->items()->rows(), true),
+                UnorderedElementsAre("a.png", "b.jpg", "two words.png", "sub", "Ünï", "link.png"));
+    const ItemData sub = w->items()->rows().at(names(w->items()->rows()).indexOf("sub"));
+    EXPECT_FALSE(sub.IsFile);
+    EXPECT_EQ(sub.FullPath, "sub");
+
+    click(*w, "pbDisconnect");
+    EXPECT_EQ(w->items()->rowCount(), 0);
+    EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
+}
+
+TEST_F(FtpSourceTest, DoubleClickEntersAFolderAndUpLeavesIt) {
+    writeFtpSettings("");
+    auto w = open();
+    click(*w, "pbConnect");
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("photos"));
+    doubleClick(*w, "photos");
+    EXPECT_EQ(ftpPath(*w), "photos");
+    doubleClick(*w, "sub");
+    doubleClick(*w, "deeper");
+    EXPECT_EQ(ftpPath(*w), "photos/sub/deeper");
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("e.png"));
+    doubleClick(*w, "e.png");  // a file: nothing happens
+    EXPECT_EQ(ftpPath(*w), "photos/sub/deeper");
+
+    click(*w, "imgFtpDirUp");
+    EXPECT_EQ(ftpPath(*w), "photos/sub");
+    EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAre("d.png", "deeper"));
+    click(*w, "imgFtpDirUp");
+    click(*w, "imgFtpDirUp");
+    EXPECT_EQ(ftpPath(*w), "");
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("photos"));
+    EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
+}
+
+TEST_F(FtpSourceTest, RefusalsAndFailuresAreReported) {
+    // A stored folder that is gone: the login folder instead, and the path box emptied.
+    writeFtpSettings("gone");
+    auto w = open();
+    click(*w, "pbConnect");
+    EXPECT_EQ(ftpPath(*w), "");
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("photos"));
+
+    // A folder removed on the server: the server's reply, and the list as it was.
+    ASSERT_TRUE(QDir(remote.filePath("photos")).removeRecursively());
+    doubleClick(*w, "photos");
+    const QStringList shown = MessageBox::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("550")) << shown.first().toStdString();
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("photos"));
+    EXPECT_EQ(ftpPath(*w), "");
+
+    // No server: the connect button stays.
+    w->DownloadConnection.Port = FtpServerProcess::freePort("127.0.0.1");
+    click(*w, "pbDisconnect");
+    click(*w, "pbConnect");
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre("Host not found. Operation aborted."));
+    EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
+}
+
+TEST_F(FtpSourceTest, SwitchingToDriveClosesTheConnection) {
+    writeFtpSettings("photos");
+    auto w = open();
+    click(*w, "pbConnect");
+    auto* source = find<QComboBox>(*w, "cbSource");
+    source->setCurrentIndex(0);
+    Q_EMIT source->activated(0);
+    EXPECT_TRUE(find<QTreeView>(*w, "stvDirectory")->isVisible());
+    EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
+    source->setCurrentIndex(1);
+    Q_EMIT source->activated(1);
+    EXPECT_EQ(w->items()->rowCount(), 0);
+    // The session is closed: a folder cannot be entered until the next connect.
+    find<QCheckBox>(*w, "cbFullListMode")->setChecked(true);
+    EXPECT_EQ(w->items()->rowCount(), 0);
+}
+
+TEST_F(FtpSourceTest, ConvertDownloadsTheMarkedFilesAndConvertsTheDownloadFolder) {
+    writeFtpSettings("photos", 0, "ImageConvertFormat=8\nIncludeSubfolder=1\nFolderPlace=1\n");
+    QDir().mkpath(downloads());
+    QImage(8, 8, QImage::Format_RGB32).save(downloads() + "/old.png", "PNG");
+    auto w = open();
+    click(*w, "pbConnect");
+    unmark(*w, "b.jpg");
+    unmark(*w, "Ünï");
+    ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // download
+    ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // conversion
+    trigger(*w, "acConvert");
+
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(filesBelow(downloads()),
+                ElementsAre("Converted/a.PNG", "Converted/old.PNG", "Converted/sub/d.PNG",
+                            "Converted/sub/deeper/e.PNG", "Converted/two words.PNG", "a.png", "old.png",
+                            "sub/d.png", "sub/deeper/e.png", "two words.png"));
+    EXPECT_EQ(logLines("download.log").last().left(20), "Download stopped at ");
+    EXPECT_EQ(logLines("progress.log").last(), "Total images converted : 5");
+    // The list shows the remote folder again, sorted.
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("sub", "Ünï", "a.png", "b.jpg", "two words.png"));
+    EXPECT_FALSE(w->JobCancelled);
+}
+
+TEST_F(FtpSourceTest, CancelInTheDownloadWindowStopsTheCommand) {
+    writeFtpSettings("photos", 0, "ImageConvertFormat=8\nFolderPlace=1\n");
+    auto w = open();
+    click(*w, "pbConnect");
+    ModalRunner::setNextHandler([](QDialog& dialog) {
+        auto& window = static_cast<TfrmFTPDownProgress&>(dialog);
+        EXPECT_EQ(window.windowTitle(), "FTP work progress");
+        EXPECT_EQ(window.lblFTPStatus->text(), "Connecting...");
+        EXPECT_EQ(window.lblUploadFileNum->text(), "File :");
+        EXPECT_EQ(window.pbarCurrSize->value(), 0);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        runUntilClosed(window);
+    });
+    trigger(*w, "acConvert");
+    EXPECT_TRUE(w->JobCancelled);
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_EQ(ModalRunner::discardHandlers(), 0);
+    EXPECT_FALSE(logExists("progress.log"));
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("sub", "Ünï", "a.png", "b.jpg", "two words.png"));
+}
+
+}  // namespace

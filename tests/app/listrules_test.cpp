@@ -1,0 +1,59 @@
+// Rules of the transfer steps as plain functions: the download bar's position and rows pointed at
+// their local copies.
+#include "app/progresspercent.h"
+#include "app/rebaseitems.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+TEST(ProgressPercent, RoundsHalvesToEvenAndStaysWithinTheBar) {
+    struct Case {
+        qint64 done, total;
+        int percent;
+    } const cases[] = {
+        {0, 0, 0},
+        {5, 0, 0},
+        {0, 10, 0},
+        {1, 200, 0},
+        {1, 199, 1},
+        {1, 40, 2},
+        {3, 40, 8},
+        {5, 8, 62},
+        {7, 8, 88},
+        {10, 10, 100},
+        {15, 10, 100},
+        {-5, 10, 0},
+        {qint64(3) << 40, qint64(6) << 40, 50},
+        {(qint64(1) << 62) - 1, qint64(1) << 62, 100},
+        {qint64(5) << 31, qint64(8) << 31, 62},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progressPercent(c.done, c.total), c.percent) << c.done << " of " << c.total;
+}
+
+TEST(RebaseItems, PointsRowsAtTheFolderAndDropsThoseWithoutACopyOfTheirKind) {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir("album");
+    QDir(folder.path()).mkdir("b.png");  // a folder where a file is expected
+    QFile file(folder.filePath("a.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QList<ItemData> rows = {
+        {1, true, "a.png", "a.png", ".PNG", true, 0, 0},   {1, false, "b.png", "b.png", ".PNG", true, 0, 0},
+        {1, false, "album", "album", "", false, 0, 0},     {1, true, "gone", "gone", "", false, 0, 0},
+        {1, true, "a.png", "x/a.png", ".PNG", true, 0, 0},
+    };
+    QStringList kept;
+    for (const ItemData& row : rebaseItems(rows, folder.path()))
+        kept << row.FullPath + (row.Marked ? " marked" : "");
+    const QString base = folder.path() + "/";
+    EXPECT_THAT(kept, ElementsAre(base + "a.png marked", base + "album", base + "a.png marked"));
+}
+
+}  // namespace

@@ -52,15 +52,17 @@ void TfrmMain::showConnected(bool connected) {
 }
 
 // The path box loses its last folder name before the server is asked: a refused CDUP leaves it
-// shortened.
+// shortened. The "LIST *" that follows is not shown, and many servers refuse the pattern, so its
+// answer does not stop the folder from being listed.
 void TfrmMain::imgFtpDirUpClick() {
     if (!FTPSession1->IsConnected())
         return;
     edtFTPPath->setText(parentRemotePath(edtFTPPath->text()));
-    if (!FTPSession1->LeaveFolder() || !FTPSession1->ListFolder(QStringLiteral("*"))) {
+    if (!FTPSession1->LeaveFolder()) {
         reportRefusal();
         return;
     }
+    FTPSession1->ListFolder(QStringLiteral("*"));
     RefreshItems();
 }
 

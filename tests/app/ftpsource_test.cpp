@@ -131,9 +131,7 @@ TEST_F(FtpSourceTest, RefusalsAndFailuresAreReported) {
     // A folder removed on the server: the server's reply, and the list as it was.
     ASSERT_TRUE(QDir(remote.filePath("photos")).removeRecursively());
     doubleClick(*w, "photos");
-    const QStringList shown = MessageBox::takeShownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith("550")) << shown.first().toStdString();
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre("No such file or directory."));
     EXPECT_THAT(names(w->items()->rows()), ElementsAre("photos"));
     EXPECT_EQ(ftpPath(*w), "");
 
@@ -153,10 +151,10 @@ TEST_F(FtpSourceTest, SwitchingToDriveClosesTheConnection) {
     source->setCurrentIndex(0);
     Q_EMIT source->activated(0);
     EXPECT_TRUE(find<QTreeView>(*w, "stvDirectory")->isVisible());
-    EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
     source->setCurrentIndex(1);
     Q_EMIT source->activated(1);
     EXPECT_EQ(w->items()->rowCount(), 0);
+    EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
     // The session is closed: a folder cannot be entered until the next connect.
     find<QCheckBox>(*w, "cbFullListMode")->setChecked(true);
     EXPECT_EQ(w->items()->rowCount(), 0);

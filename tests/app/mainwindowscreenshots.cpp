@@ -3,6 +3,7 @@
 // Runs offscreen with settings in a temporary folder, over a small folder of sample images.
 #include "app/tfrmmain.h"
 #include "core/programfolder.h"
+#include "ftp/ftpserverprocess.h"
 #include "support/cupstestserver.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
@@ -16,10 +17,12 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +99,46 @@ void shootPrinting(TfrmMain& window, const QString& path) {
     server.waitUntilIdle(60000);
 }
 
+// The list showing a folder of an FTP server: a private server on the loopback address serving a
+// second sample folder, one of whose files is large enough for the download window to be seen at work.
+void shootFtp(TfrmMain& window, const QString& out) {
+    QTemporaryDir served(QDir::tempPath() + QStringLiteral("/Server-XXXXXX"));
+    QTemporaryDir downloads(QDir::tempPath() + QStringLiteral("/Downloaded-XXXXXX"));
+    const QString album = served.filePath(QStringLiteral("album"));
+    QDir().mkpath(album);
+    makeSamples(album);
+    QFile large(album + QStringLiteral("/panorama.tif"));
+    if (large.open(QIODevice::WriteOnly))
+        large.resize(qint64(400) << 20);
+    large.close();
+    FtpServerProcess server;
+    if (!server.startPyftpdlib(served.path(), QStringLiteral("demo"), QStringLiteral("demo"))) {
+        qWarning("No FTP server for the FTP pictures: %s", qPrintable(server.log()));
+        return;
+    }
+    window.DownloadConnection.Host = server.address();
+    window.DownloadConnection.Port = server.port();
+    window.DownloadConnection.User = window.DownloadConnection.Password = QStringLiteral("demo");
+    window.findChild<QLineEdit*>(QStringLiteral("edtFTPPath"))->setText(QStringLiteral("album"));
+    window.findChild<QLineEdit*>(QStringLiteral("edtDownSavePath"))->setText(downloads.path());
+    auto* source = window.findChild<QComboBox*>(QStringLiteral("cbSource"));
+    source->setCurrentIndex(1);
+    Q_EMIT source->activated(1);
+    Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbConnect"))->clicked();
+    shoot(&window, out + QStringLiteral("/main-window-ftp.png"));
+
+    const QString path = out + QStringLiteral("/downloading-progress.png");
+    ModalRunner::setNextHandler([path](QDialog& progress) {
+        auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("pbarCurrSize"));
+        if (QTest::qWaitFor([bar] { return bar->value() >= 20; }, 60000))
+            progress.grab().save(path);
+        QTest::keyClick(&progress, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 30000))
+            qWarning("The download did not end in time.");
+    });
+    window.findChild<QAction*>(QStringLiteral("acConvert"))->trigger();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,5 +172,6 @@ int main(int argc, char** argv) {
 
     shootConversion(window, out + QStringLiteral("/converting-progress.png"));
     shootPrinting(window, out + QStringLiteral("/printing-progress.png"));
+    shootFtp(window, out);
     return 0;
 }

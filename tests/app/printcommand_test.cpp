@@ -1,5 +1,6 @@
 // Print from the main window to a real printer: a private print server with a PDF queue as the
 // system's default printer.
+#include "ftp/ftpserverprocess.h"
 #include "jobwindowfixture.h"
 #include "support/cupstestserver.h"
 #include "widgets/modalrunner.h"
@@ -65,6 +66,33 @@ TEST_F(PrintCommandTest, PrintsEveryMarkedImageAsADocumentOfItsOwn) {
                 ElementsAre(QUrl::fromLocalFile(program.filePath("prn_progress.log"))));
     ASSERT_TRUE(server.waitUntilIdle(kIdleTimeoutMs));
     EXPECT_THAT(printedTitles(), ElementsAre("Image file - a.png", "Image file - c.png"));
+}
+
+// Source "FTP": the marked remote images are downloaded and the copies printed; the unmarked one is
+// neither fetched nor printed.
+TEST_F(PrintCommandTest, PrintsTheDownloadedCopiesOfMarkedRemoteImages) {
+    QTemporaryDir remote;
+    for (const char* name : {"r1.png", "r2.png", "skip.png"})
+        QImage(30, 20, QImage::Format_RGB32).save(remote.filePath(QLatin1String(name)), "PNG");
+    FtpServerProcess ftp;
+    ASSERT_TRUE(ftp.startPyftpdlib(remote.path(), "tester", "secret")) << ftp.log().toStdString();
+    const QString downloads = home.filePath("Downloaded");
+    writeSettings("ItemSource=1\nDownFTPUser=tester\nDownFTPPass=secret\nDownFTPPort=" +
+                  QByteArray::number(ftp.port()) + "\nDownFTPSavePath=" + downloads.toUtf8() + "\n");
+    auto w = open();
+    Q_EMIT find<TPicButton>(*w, "pbConnect")->clicked();
+    unmark(*w, "skip.png");
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });
+    ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });
+    Q_EMIT find<TPicButton>(*w, "pbPrint")->clicked();
+
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre("Would you like to print \r2 file(s)?", "Operation complete."));
+    EXPECT_THAT(filesBelow(downloads), ElementsAre("r1.png", "r2.png"));
+    ASSERT_TRUE(server.waitUntilIdle(kIdleTimeoutMs));
+    EXPECT_THAT(printedTitles(), ElementsAre("Image file - r1.png", "Image file - r2.png"));
+    EXPECT_EQ(w->items()->rowCount(), 3) << "the remote folder is listed again";
 }
 
 }  // namespace

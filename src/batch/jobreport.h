@@ -8,6 +8,7 @@
 constexpr int kExitDone = 0;
 constexpr int kExitSomeFailed = 1;
 constexpr int kExitBadUsage = 2;
+constexpr int kExitUnreachable = 3;  // FTP commands: the host cannot be reached
 constexpr int kExitInterrupted = 130;
 
 // How a job run from the terminal ended, in the words both jobs share.

@@ -1,4 +1,5 @@
 #include "batch/convertcommand.h"
+#include "batch/downloadcommand.h"
 #include "batch/lscommand.h"
 #include "batch/printcommand.h"
 
@@ -22,6 +23,7 @@ const Command kCommands[] = {
     {"convert", runConvertCommand, "convert the images of a folder tree into another format"},
     {"print", runPrintCommand, "print the images of a folder tree", true},
     {"ls", runLsCommand, "list a folder of an FTP server"},
+    {"download", runDownloadCommand, "download the images of a folder of an FTP server"},
 };
 
 const Command* commandNamed(const char* name) {

@@ -3,7 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-TerminalProgress::TerminalProgress() : m_enabled(isatty(STDERR_FILENO) == 1) {
+TerminalProgress::TerminalProgress(const QString& countWords)
+    : m_enabled(isatty(STDERR_FILENO) == 1), m_countWords(countWords) {
     winsize size{};
     if (m_enabled && ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 20)
         m_width = size.ws_col;
@@ -17,10 +18,10 @@ void TerminalProgress::show(int filesDone, const QString& text) {
     m_lastCount = filesDone;
     m_sinceDraw.start();
     static const char kSpinner[] = "|/-\\";
-    QString line = QStringLiteral("[%1] %2 files done  %3")
+    QString line = QStringLiteral("[%1] %2 %3  %4")
                        .arg(QLatin1Char(kSpinner[filesDone % 4]))
                        .arg(filesDone)
-                       .arg(text);
+                       .arg(m_countWords, text);
     if (line.size() >= m_width)
         line = line.left(m_width - 4) + QStringLiteral("...");
     std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());

@@ -11,6 +11,9 @@
 #include <QList>
 #include <QString>
 
+class DownSteps;
+class TFTPSession;
+
 // What the download job takes from the main window when it starts.
 struct DownParams {
     TFTPSettings Connection;  // host, login, port and proxy values of the download connection
@@ -57,7 +60,8 @@ struct DownJobResult {
     bool cancelled = false;      // the host asked to stop at some point
     int filesFetched = 0;        // files transferred in this run
     int filesKept = 0;           // files already present, left alone with overwrite off
-    int filesNotDownloaded = 0;  // marked image files without a local file after their step
+    int filesNotDownloaded = 0;  // marked image files without a local file after their step, or whose
+                                 // fetch failed (an old copy it left in place is not the server's)
 };
 
 // One run of the download job, from creating its log to the stop line, on the calling thread with a
@@ -74,7 +78,14 @@ public:
     DownJobResult run();
 
 private:
+    void runLogged(DownJobResult& result);
+    void writeHeader(const DownParams& params, bool folderUsable);
+    bool connectAndEnter(TFTPSession& session, const QString& remoteFolder, DownJobResult& result);
+    bool downloadRows(TFTPSession& session, DownSteps& steps, const DownParams& params);
+    void writeStopLine();
+
     DownJobHost& m_host;
     QList<FTPItemData> m_items;
     Setup m_setup;
+    WorkLog m_log;
 };

@@ -316,6 +316,9 @@ bool TFTPSession::runTransfer(Transfer& transfer) {
     moved = moved && (transfer.direction == Direction::Receive ? receive(transfer) : send(transfer));
     data.abort();
     if (!moved) {
+        // A transfer cut short by the owner's cancel is still called off on the server's side.
+        if (m_error.ErrorKind == TFTPError::Kind::Cancelled && IsConnected())
+            m_control->sendUnanswered(QStringLiteral("ABOR"));
         const TFTPError failure = m_error;
         Disconnect();
         m_error = failure;

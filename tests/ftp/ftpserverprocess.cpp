@@ -23,14 +23,17 @@ quint16 FtpServerProcess::freePort(const QString& address) {
 }
 
 bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, const QString& password,
-                                      const QString& address) {
+                                      const QString& address, bool logCommands) {
     m_address = address;
     m_port = freePort(address);
+    const QStringList debug = logCommands ? QStringList{QStringLiteral("-D")} : QStringList();
     return m_port != 0 &&
            start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), address,
-                  QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-w"), QStringLiteral("-d"),
-                  root, QStringLiteral("-u"), user, QStringLiteral("-P"), password});
+                 QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), address,
+                             QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-w"),
+                             QStringLiteral("-d"), root, QStringLiteral("-u"), user, QStringLiteral("-P"),
+                             password} +
+                     debug);
 }
 
 bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir) {
@@ -90,6 +93,18 @@ void FtpServerProcess::stop() {
     m_process.waitForFinished(5000);
 }
 
-QString FtpServerProcess::log() {
-    return QString::fromLocal8Bit(m_process.readAll());
+QString FtpServerProcess::log(int quietMs) {
+    while (m_process.bytesAvailable() > 0 || m_process.waitForReadyRead(quietMs))
+        m_output += QString::fromLocal8Bit(m_process.readAll());
+    return m_output;
+}
+
+bool FtpServerProcess::waitForLog(const QString& text, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!log().contains(text)) {
+        if (deadline.hasExpired())
+            return false;
+        m_process.waitForReadyRead(50);
+    }
+    return true;
 }

@@ -10,16 +10,20 @@ class FtpServerProcess {
 public:
     ~FtpServerProcess();
 
-    // pyftpdlib serving root with write access for one user.
+    // pyftpdlib serving root with write access for one user. With logCommands, its log holds every
+    // command received, as "<- COMMAND argument".
     bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
-                        const QString& address = QStringLiteral("127.0.0.1"));
+                        const QString& address = QStringLiteral("127.0.0.1"), bool logCommands = false);
     // vsftpd serving root to anonymous users; writes go to root/pub, which the server owns.
     bool startVsftpd(const QString& root, const QString& configDir);
     void stop();
 
     quint16 port() const { return m_port; }
     QString address() const { return m_address; }
-    QString log();
+    // Everything the server has written so far; waits up to quietMs for more while it keeps coming.
+    QString log(int quietMs = 0);
+    // Waits (at most timeoutMs) until what the server has written holds text.
+    bool waitForLog(const QString& text, int timeoutMs = 5000);
 
     static quint16 freePort(const QString& address);
 
@@ -30,4 +34,5 @@ private:
     QProcess m_process;
     QString m_address;
     quint16 m_port = 0;
+    QString m_output;
 };

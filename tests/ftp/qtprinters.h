@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +15,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
     for (const QString& text : list)
         *os << "\n  \"" << text.toStdString() << '"';
     *os << " ]";
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toStdString() << '"';
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QString>
+
+class QCommandLineParser;
+struct TFTPSettings;
+
+// The options that name an FTP server and a login: --host H, --port P, --user U, --password-file F.
+class ConnectionOptions {
+public:
+    ConnectionOptions();
+    void addTo(QCommandLineParser& parser) const;
+    // Puts the options given over settings. Returns why a value is unusable, or an empty string.
+    QString applyTo(const QCommandLineParser& parser, TFTPSettings& settings) const;
+
+private:
+    QCommandLineOption m_host;
+    QCommandLineOption m_port;
+    QCommandLineOption m_user;
+    QCommandLineOption m_passwordFile;
+};

@@ -1,0 +1,70 @@
+#include "batch/downloadrequest.h"
+
+#include "batch/connectionoptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+const char* const kDownloadUsage =
+    "usage: vantorix-batch download [--host H] [--port P] [--user U] [--password-file F] [--subfolders]\n"
+    "                               [--overwrite] [--all-files] [--to DIR] [--log FILE] [--quiet]\n"
+    "                               [REMOTE_PATH [NAME...]]\n"
+    "\n"
+    "Downloads the images of the FTP folder REMOTE_PATH (or only the entries NAME...) into DIR.\n"
+    "Server, login, REMOTE_PATH and DIR default to the download settings of the windowed program.\n"
+    "  --host H, --port P, --user U   the server and the login (active mode)\n"
+    "  --password-file F   read the password from the first line of F\n"
+    "  --subfolders        also copy the marked folders with their images, to any depth\n"
+    "  --overwrite         replace files already in DIR (a replaced file changes only once the new\n"
+    "                      one has arrived whole)\n"
+    "  --all-files         list files that are not images too (unmarked unless named)\n"
+    "  --to DIR            download into DIR, created when missing\n"
+    "  --log FILE          write the work log to FILE instead of download.log beside the program\n"
+    "  --quiet             do not echo the log to standard output\n"
+    "Exit status: 0 every marked image downloaded (or already there without --overwrite), 1 the\n"
+    "download stopped early or a file was not downloaded, 2 bad usage or an unusable download folder,\n"
+    "3 the host cannot be reached, 130 interrupted.\n";
+
+namespace {
+
+QString absoluteClean(const QString& path) {
+    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
+std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList& args,
+                                                               const QString& programFolder,
+                                                               const TFTPSettings& stored) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const ConnectionOptions connection;
+    connection.addTo(parser);
+    const QCommandLineOption subfolders(QStringLiteral("subfolders"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
+    const QCommandLineOption allFiles(QStringLiteral("all-files"));
+    const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption log(QStringLiteral("log"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"));
+    parser.addOptions({subfolders, overwrite, allFiles, to, log, quiet});
+    if (!parser.parse(QStringList{QStringLiteral("download")} + args))
+        return UsageError{parser.errorText()};
+
+    DownloadRequest request;
+    DownParams& p = request.params;
+    p.Connection = stored;
+    if (const QString error = connection.applyTo(parser, p.Connection); !error.isEmpty())
+        return UsageError{error};
+    p.OverwriteOld = parser.isSet(overwrite);
+    p.IncludeSubfolders = parser.isSet(subfolders);
+    const QStringList positional = parser.positionalArguments();
+    p.RemoteFolder = positional.value(0, stored.RemotePath);
+    p.DownloadFolder = absoluteClean(parser.isSet(to) ? parser.value(to) : stored.LocalPath);
+    p.Extensions = ImageExtensions::load(programFolder + QStringLiteral("img_ext.lst"));
+    request.allFiles = parser.isSet(allFiles);
+    request.names = positional.mid(1);
+    request.logPath = parser.isSet(log) ? parser.value(log) : programFolder + QStringLiteral("download.log");
+    request.quiet = parser.isSet(quiet);
+    return request;
+}

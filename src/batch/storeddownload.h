@@ -1,0 +1,8 @@
+#pragma once
+
+#include "ftp/ftpsettings.h"
+
+// The download connection as the main window stored it: host, login, port, proxy values and overwrite
+// rule, RemotePath from its path box and LocalPath from its download folder. Values not stored read
+// as a first run has them. The store is only read, never written.
+TFTPSettings storedDownloadSettings();

@@ -1,0 +1,164 @@
+#include "ftp/downsteps.h"
+
+#include "core/ensurefolder.h"
+#include "core/worklog.h"
+#include "ftp/ftpsession.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString flag(bool value) {
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+bool localFileExists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool isDotEntry(const QString& name) {
+    return name == QLatin1String(".") || name == QLatin1String("..");
+}
+
+}  // namespace
+
+bool DownSteps::Entry::hasSafeLocalName() const {
+    return TFTPListEntry::isSafeLocalName(listedName);
+}
+
+DownSteps::DownSteps(TFTPSession& session, WorkLog& log, DownJobHost& host, const DownParams& params,
+                     DownJobResult& result)
+    : m_session(session), m_log(log), m_host(host), m_params(params), m_result(result) {}
+
+bool DownSteps::cancelled() {
+    if (!m_result.cancelled && m_host.cancelRequested())
+        m_result.cancelled = true;
+    return m_result.cancelled;
+}
+
+void DownSteps::publish() {
+    m_host.showStatus(m_status);
+}
+
+bool DownSteps::sessionFailed() {
+    m_result.error = m_session.error();
+    return false;
+}
+
+bool DownSteps::localFailure(const QString& text) {
+    m_result.error = {TFTPError::Kind::Local, text};
+    return false;
+}
+
+int DownSteps::extensionPosition(const QString& extension) const {
+    const QStringList& entries = m_params.Extensions.entries();
+    const QString upper = extension.toUpper();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].toUpper() == upper)
+            return int(i);
+    }
+    return -1;
+}
+
+bool DownSteps::fileStep(const Entry& entry) {
+    const FTPItemData& item = entry.item;
+    // A name the server made up is never looked up, let alone written, as a local path.
+    const bool oldExists = entry.hasSafeLocalName() && localFileExists(item.LocalPath);
+    writeLineOrAbort(m_log, QStringLiteral("OldFileExists ? : ") + flag(oldExists));
+    const int position = extensionPosition(item.Ext);
+    writeLineOrAbort(m_log, QStringLiteral("Extension alloved ? : ") + QString::number(position));
+    if (position < 0)
+        return true;
+    if (cancelled()) {
+        m_result.filesNotDownloaded += oldExists ? 0 : 1;
+        return true;
+    }
+    m_status.CurrentFileName = item.Name;
+    ++m_status.FilesStarted;
+    m_status.CurrentFileSize = item.Size;
+    m_status.CurrentFileBytes = 0;
+    publish();
+
+    if (!entry.hasSafeLocalName()) {
+        ++m_result.filesNotDownloaded;
+        return localFailure(QStringLiteral("The server's file name \"%1\" cannot be a local file name.")
+                                .arg(entry.listedName));
+    }
+    // With overwrite on, the fetch replaces the old copy only once the whole file has arrived.
+    if (m_params.OverwriteOld || !oldExists) {
+        if (!fetch(item, m_params.OverwriteOld))
+            return false;
+    } else {
+        ++m_result.filesKept;
+    }
+    const bool there = localFileExists(item.LocalPath);
+    writeLineOrAbort(m_log, QStringLiteral("Downloaded ? : ") + flag(there));
+    m_result.filesNotDownloaded += there ? 0 : 1;
+    return true;
+}
+
+bool DownSteps::fetch(const FTPItemData& item, bool mayOverwrite) {
+    m_fetching = true;
+    const bool fetched = m_session.FetchFile(item.Name, item.LocalPath, mayOverwrite);
+    m_fetching = false;
+    if (!fetched) {
+        ++m_result.filesNotDownloaded;
+        return sessionFailed();
+    }
+    ++m_result.filesFetched;
+    return true;
+}
+
+bool DownSteps::folderStep(const Entry& entry) {
+    if (!m_session.IsConnected() || cancelled())
+        return true;
+    const FTPItemData& folder = entry.item;
+    if (!entry.hasSafeLocalName())
+        return localFailure(QStringLiteral("The server's folder name \"%1\" cannot be a local folder name.")
+                                .arg(entry.listedName));
+    // A folder that cannot be made ends the run: no server can then lead the walk deeper without end.
+    if (!ensureFolder(folder.LocalPath))
+        return localFailure(QStringLiteral("Cannot create the folder %1.").arg(folder.LocalPath));
+    if (!m_session.EnterFolder(folder.Name) || !m_session.ListFolder())
+        return sessionFailed();
+    for (const Entry& child : childrenOf(folder.LocalPath)) {
+        if (!m_session.IsConnected() || cancelled()) {
+            m_session.Disconnect();
+            break;
+        }
+        if (!(child.item.IsFile ? fileStep(child) : folderStep(child)))
+            return false;
+    }
+    if (m_session.IsConnected() && !m_session.LeaveFolder())
+        return sessionFailed();
+    return true;
+}
+
+// Sub-folders other than "." and "..", and files (not links) with an image extension, in listing order.
+QList<DownSteps::Entry> DownSteps::childrenOf(const QString& localFolder) {
+    QList<Entry> children;
+    for (const TFTPListEntry& listed : m_session.ListingEntries()) {
+        const QString extension = upperExtension(listed.Name);
+        const bool isFolder = listed.Kind == TFTPEntryKind::Directory && !isDotEntry(listed.Name);
+        const bool isImage = listed.Kind == TFTPEntryKind::File && m_params.Extensions.contains(extension);
+        if (!isFolder && !isImage)
+            continue;
+        const FTPItemData item{
+            true,       listed.Name.section(u'/', -1), localFolder + u'/' + listed.Name, extension, isImage,
+            listed.Size};
+        children << Entry{item, listed.Name};
+    }
+    return children;
+}
+
+void DownSteps::onProgress(qint64 bytesSoFar) {
+    if (cancelled()) {
+        if (m_session.IsConnected())
+            m_session.AbortTransfer();
+        m_session.Disconnect();
+    } else if (m_fetching) {
+        m_status.CurrentFileBytes = bytesSoFar;
+    }
+    publish();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ftp/downjob.h"
+
+class TFTPSession;
+class WorkLog;
+
+// The file step, the folder step and the progress handler of one download run, over the run's
+// session and log. A step returns false when a session operation failed, or when a name from the
+// server could not serve as a local name: the run ends there, with the reason in the result.
+// Nothing is ever written outside the folder an entry's local path starts from.
+class DownSteps {
+public:
+    // An entry to work on, with its name as the server listed it (its local path ends in that name).
+    struct Entry {
+        FTPItemData item;
+        QString listedName;
+        bool hasSafeLocalName() const;
+    };
+
+    DownSteps(TFTPSession& session, WorkLog& log, DownJobHost& host, const DownParams& params,
+              DownJobResult& result);
+
+    bool fileStep(const Entry& entry);
+    // Copies a folder depth first; the session stands in the folder's parent before and after.
+    bool folderStep(const Entry& entry);
+    // Runs inside every transfer of the session.
+    void onProgress(qint64 bytesSoFar);
+    // Asks the host; once it has asked to stop, the answer stays yes.
+    bool cancelled();
+
+private:
+    bool fetch(const FTPItemData& item, bool mayOverwrite);
+    QList<Entry> childrenOf(const QString& localFolder);
+    int extensionPosition(const QString& extension) const;
+    bool sessionFailed();
+    bool localFailure(const QString& text);
+    void publish();
+
+    TFTPSession& m_session;
+    WorkLog& m_log;
+    DownJobHost& m_host;
+    const DownParams& m_params;
+    DownJobResult& m_result;
+    DownStatus m_status;
+    bool m_fetching = false;  // progress reports belong to the current file's fetch
+};

@@ -1,0 +1,232 @@
+// The download job against real servers on loopback: pyftpdlib, and once vsftpd.
+#include "downjobfixture.h"
+#include "ftpserverprocess.h"
+#include "qtprinters.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString kUser = "loader";
+const QString kPassword = "pw";
+constexpr qint64 kHugeSize = qint64(5) << 30;  // past 32 bits; sparse on the server's disk
+
+class DownJobServer : public ::testing::Test {
+protected:
+    // photos/ a.jpg, album/ (deeper/c.bmp, link.jpg -> ../a.jpg, notes.txt, Ünïcödé.gif), latest -> a.jpg,
+    // readme.txt, skip.jpg, two words.png; huge/huge.tif
+    static void SetUpTestSuite() {
+        s_root = std::make_unique<QTemporaryDir>();
+        const QDir root(s_root->path());
+        root.mkpath("photos/album/deeper");
+        root.mkpath("huge");
+        for (const QString& name : {"a.jpg", "album/deeper/c.bmp", "album/notes.txt", "album/Ünïcödé.gif",
+                                    "readme.txt", "skip.jpg", "two words.png"})
+            writeFile(root.filePath("photos/" + name), "bytes of " + name.toUtf8());
+        QFile::link("../a.jpg", root.filePath("photos/album/link.jpg"));
+        QFile::link("a.jpg", root.filePath("photos/latest"));
+        QFile huge(root.filePath("huge/huge.tif"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(kHugeSize));
+        s_server = std::make_unique<FtpServerProcess>();
+        ASSERT_TRUE(s_server->startPyftpdlib(s_root->path(), kUser, kPassword, "127.0.0.1", true))
+            << s_server->log().toStdString();
+    }
+    static void TearDownTestSuite() {
+        s_server.reset();
+        s_root.reset();
+    }
+
+    void SetUp() override { ASSERT_TRUE(s_server); }
+
+    DownParams params(const QString& remoteFolder = "photos") const {
+        DownParams p;
+        p.Connection.Host = s_server->address();
+        p.Connection.Port = s_server->port();
+        p.Connection.User = kUser;
+        p.Connection.Password = kPassword;
+        p.RemoteFolder = remoteFolder;
+        p.DownloadFolder = down();
+        p.Extensions = testExtensions();
+        return p;
+    }
+    QString down() const { return m_local.filePath("down"); }
+    QString logPath() const { return m_local.filePath("download.log"); }
+    static QByteArray served(const QString& name) { return "bytes of " + name.toUtf8(); }
+    // What the server logged during this test.
+    QString serverLogSinceStart() const { return s_server->log(200).mid(m_logStart); }
+
+    static std::unique_ptr<QTemporaryDir> s_root;
+    static std::unique_ptr<FtpServerProcess> s_server;
+    QTemporaryDir m_local;
+    qsizetype m_logStart = s_server ? s_server->log(200).size() : 0;
+};
+
+std::unique_ptr<QTemporaryDir> DownJobServer::s_root;
+std::unique_ptr<FtpServerProcess> DownJobServer::s_server;
+
+TEST_F(DownJobServer, FullDownloadWritesEveryLineInOrderAndCopiesTheImagesOfTheTree) {
+    const QList<ItemData> rows = {remoteRow("a.jpg", true), remoteRow("album", true, false),
+                                  remoteRow("readme.txt", true), remoteRow("skip.jpg", false),
+                                  remoteRow("two words.png", true)};
+    DownParams p = params();
+    p.IncludeSubfolders = true;
+    TestDownHost host(p);
+    const DownRun run = runDownJob(host, rows, logPath());
+
+    const QString d = down();
+    const QStringList expected = logHeader(rows, d, true) + QStringList{
+                                                                "Connected ?: -1",
+                                                                "CurrentDir ?: /photos",
+                                                                "ItemsCount ?: 5",
+                                                                "Retreive : " + d + "/a.jpg",
+                                                                "OldFileExists ? : 0",
+                                                                "Extension alloved ? : 0",
+                                                                "Downloaded ? : -1",
+                                                                "Retreive : " + d + "/album",
+                                                                "OldFileExists ? : 0",  // deeper/c.bmp
+                                                                "Extension alloved ? : 4",
+                                                                "Downloaded ? : -1",
+                                                                "OldFileExists ? : 0",  // Ünïcödé.gif
+                                                                "Extension alloved ? : 2",
+                                                                "Downloaded ? : -1",
+                                                                "Retreive : " + d + "/readme.txt",
+                                                                "OldFileExists ? : 0",
+                                                                "Extension alloved ? : -1",
+                                                                "Retreive : " + d + "/skip.jpg",
+                                                                "Retreive : " + d + "/two words.png",
+                                                                "OldFileExists ? : 0",
+                                                                "Extension alloved ? : 1",
+                                                                "Downloaded ? : -1",
+                                                                "Download stopped at <time>",
+                                                            };
+    EXPECT_EQ(run.log, expected);
+    EXPECT_EQ(run.result.ending, DownJobResult::Ending::Completed);
+    EXPECT_EQ(run.result.filesFetched, 4);
+    EXPECT_EQ(run.result.filesNotDownloaded, 0);
+    EXPECT_FALSE(run.result.cancelled);
+
+    for (const QString& name : {"a.jpg", "album/deeper/c.bmp", "album/Ünïcödé.gif", "two words.png"})
+        EXPECT_EQ(readFile(d + "/" + name), served(name)) << name.toStdString();
+    for (const QString& name : {"readme.txt", "skip.jpg", "album/notes.txt", "album/link.jpg"})
+        EXPECT_FALSE(QFileInfo::exists(d + "/" + name)) << name.toStdString();
+    ASSERT_EQ(host.statuses.size() > 0, true);
+    const DownStatus& last = host.statuses.last();
+    EXPECT_EQ(last.FilesStarted, 4);
+    EXPECT_EQ(last.CurrentFileName, "two words.png");
+    EXPECT_EQ(last.CurrentFileBytes, served("two words.png").size());
+}
+
+TEST_F(DownJobServer, OverwriteDecidesWhetherAnOldCopyIsReplacedAndFoldersNeedSubfolders) {
+    for (const bool overwrite : {false, true}) {
+        QDir(down()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(down()));
+        ASSERT_TRUE(writeFile(down() + "/a.jpg", "old copy"));
+        DownParams p = params();
+        p.OverwriteOld = overwrite;
+        TestDownHost host(p);
+        const QList<ItemData> rows = {remoteRow("a.jpg", true), remoteRow("album", true, false)};
+        const DownRun run = runDownJob(host, rows, logPath());
+
+        EXPECT_EQ(run.log.mid(run.log.indexOf("ItemsCount ?: 2") + 1),
+                  QStringList({"Retreive : " + down() + "/a.jpg", "OldFileExists ? : -1",
+                               "Extension alloved ? : 0", "Downloaded ? : -1",
+                               "Retreive : " + down() + "/album", "Download stopped at <time>"}))
+            << overwrite;
+        EXPECT_EQ(readFile(down() + "/a.jpg"), overwrite ? served("a.jpg") : QByteArray("old copy"));
+        EXPECT_EQ(run.result.filesFetched, overwrite ? 1 : 0);
+        EXPECT_EQ(run.result.filesKept, overwrite ? 0 : 1);
+        EXPECT_FALSE(QFileInfo::exists(down() + "/album"));
+    }
+    // The file kept was never asked for.
+    EXPECT_EQ(serverLogSinceStart().count("<- RETR a.jpg"), 1);
+}
+
+TEST_F(DownJobServer, CancelBetweenFilesStopsTheLoopAndStillWritesTheStopLine) {
+    TestDownHost host(params());
+    bool stopAfterFirst = false;
+    const DownRun run = runDownJob(host, {remoteRow("a.jpg", true), remoteRow("two words.png", true)},
+                                   logPath(), [&](const QString& line) {
+                                       if (line.startsWith("Downloaded ? : "))
+                                           host.stopRequested = stopAfterFirst = true;
+                                   });
+    ASSERT_TRUE(stopAfterFirst);
+    EXPECT_EQ(run.log.mid(run.log.size() - 3),
+              QStringList({"Downloaded ? : -1", "Retreive : " + down() + "/two words.png",
+                           "Download stopped at <time>"}));
+    EXPECT_EQ(run.result.ending, DownJobResult::Ending::Completed);
+    EXPECT_TRUE(run.result.cancelled);
+    EXPECT_EQ(run.result.filesFetched, 1);
+    EXPECT_FALSE(serverLogSinceStart().contains("<- RETR two words.png"));
+}
+
+// The file is past 32 bits, so its size also shows that a folder's entries keep all 64 of them.
+TEST_F(DownJobServer, CancelDuringATransferAbortsItAndKeepsTheOldCopy) {
+    DownParams p = params("");
+    p.IncludeSubfolders = true;
+    p.OverwriteOld = true;
+    ASSERT_TRUE(QDir().mkpath(down() + "/huge"));
+    ASSERT_TRUE(writeFile(down() + "/huge/huge.tif", "old copy"));
+    TestDownHost host(p);
+    host.stopWhen = [](const DownStatus& status) { return status.CurrentFileBytes > 0; };
+    const DownRun run = runDownJob(host, {remoteRow("huge", true, false)}, logPath());
+
+    EXPECT_EQ(run.result.ending, DownJobResult::Ending::FtpFailed);
+    EXPECT_TRUE(run.result.cancelled);
+    EXPECT_EQ(run.log.last(), "Extension alloved ? : 3");
+    EXPECT_EQ(readFile(down() + "/huge/huge.tif"), "old copy");
+    EXPECT_EQ(QDir(down() + "/huge").entryList(QDir::Files | QDir::Hidden), QStringList{"huge.tif"});
+    const auto started = std::find_if(host.statuses.cbegin(), host.statuses.cend(),
+                                      [](const DownStatus& status) { return status.FilesStarted == 1; });
+    ASSERT_NE(started, host.statuses.cend());
+    EXPECT_EQ(started->CurrentFileSize, kHugeSize);
+    EXPECT_TRUE(s_server->waitForLog("<- ABOR")) << serverLogSinceStart().toStdString();
+}
+
+TEST_F(DownJobServer, MissingDownloadFolderEndsBeforeAnyConnection) {
+    ASSERT_TRUE(writeFile(m_local.filePath("plain file"), "x"));
+    for (const QString& folder : {QString(), m_local.filePath("plain file/sub")}) {
+        DownParams p = params();
+        p.DownloadFolder = folder;
+        p.Connection.Port = FtpServerProcess::freePort("127.0.0.1");  // nothing listens there
+        TestDownHost host(p);
+        const QList<ItemData> rows = {remoteRow("a.jpg", true)};
+        const DownRun run = runDownJob(host, rows, logPath());
+        EXPECT_EQ(run.log, logHeader(rows, folder, false) + QStringList{"Download stopped at <time>"});
+        EXPECT_EQ(host.folderMissingCalls, 1);
+        EXPECT_EQ(run.result.ending, DownJobResult::Ending::FolderUnusable);
+    }
+}
+
+TEST(DownJobVsftpd, RefusedEmptyFolderChangeEndsTheRunAfterTheCurrentDirLine) {
+    ASSERT_TRUE(QFile::exists("/usr/sbin/vsftpd")) << "scripts/setup installs vsftpd";
+    QTemporaryDir root;
+    QTemporaryDir config;
+    QTemporaryDir local;
+    ASSERT_TRUE(writeFile(root.filePath("a.jpg"), "anonymous"));
+    FtpServerProcess server;
+    ASSERT_TRUE(server.startVsftpd(root.path(), config.path())) << server.log().toStdString();
+
+    DownParams p;
+    p.Connection.Host = server.address();
+    p.Connection.Port = server.port();
+    p.Connection.User = "anonymous";
+    p.DownloadFolder = local.filePath("down");
+    p.Extensions = testExtensions();
+    TestDownHost host(p);
+    const DownRun run = runDownJob(host, {remoteRow("a.jpg", true)}, local.filePath("download.log"));
+
+    EXPECT_EQ(run.log.mid(run.log.size() - 2), QStringList({"Connected ?: -1", "CurrentDir ?: /"}));
+    EXPECT_EQ(run.result.ending, DownJobResult::Ending::FtpFailed);
+    EXPECT_EQ(run.result.error.ErrorKind, TFTPError::Kind::Reply);
+    EXPECT_TRUE(QDir(p.DownloadFolder).isEmpty());
+}
+
+}  // namespace

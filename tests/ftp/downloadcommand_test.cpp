@@ -1,0 +1,125 @@
+// vantorix-batch download, run as a user would run it, against pyftpdlib on loopback.
+#include "ftpserverprocess.h"
+#include "qtprinters.h"
+#include "scriptedftpserver.h"
+#include "testfiles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class DownloadCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QDir root(m_root.path());
+        ASSERT_TRUE(root.mkpath("photos"));
+        for (const QString& name : {"a.jpg", "two words.png", "readme.txt"})
+            ASSERT_TRUE(writeFile(root.filePath("photos/" + name), "bytes of " + name.toUtf8()));
+        ASSERT_TRUE(QFile::link("nowhere.jpg", root.filePath("photos/broken.jpg")));
+        ASSERT_TRUE(writeFile(m_local.filePath("password"), "pw\n"));
+        ASSERT_TRUE(m_server.startPyftpdlib(m_root.path(), "loader", "pw")) << m_server.log().toStdString();
+    }
+
+    // Runs the command with a settings store of its own below the test's folder.
+    Outcome download(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", m_local.filePath("config"));
+        process.setProcessEnvironment(environment);
+        process.start(VANTORIX_PROGRAM_DIR "/vantorix-batch", QStringList{"download"} + args);
+        onStarted(process);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    QStringList connection() const {
+        return {"--host", "127.0.0.1", "--port",          QString::number(m_server.port()),
+                "--user", "loader",    "--password-file", m_local.filePath("password")};
+    }
+    QString to() const { return m_local.filePath("down"); }
+    QStringList downloaded() const { return QDir(to()).entryList(QDir::Files | QDir::Hidden); }
+
+    std::function<void(QProcess&)> onStarted = [](QProcess&) {};
+    QTemporaryDir m_root;
+    QTemporaryDir m_local;
+    FtpServerProcess m_server;
+};
+
+TEST_F(DownloadCommand, NamesMarkOnlyTheirRowsAndTheStoredSettingsFillInTheRest) {
+    const QString store = m_local.filePath("config/Zelvano/Zelvano.conf");
+    ASSERT_TRUE(QDir().mkpath(m_local.filePath("config/Zelvano")));
+    const QByteArray settings =
+        "[Settings]\nDownFTPHost=127.0.0.1\nDownFTPPort=" + QByteArray::number(m_server.port()) +
+        "\nDownFTPUser=loader\nDownFTPPass=pw\nDownFTPPath=photos\nDownFTPSavePath=" + to().toUtf8() + "\n";
+    ASSERT_TRUE(writeFile(store, settings));
+
+    const Outcome named = download({"--log", m_local.filePath("named.log"), "photos", "two words.png"});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(downloaded(), QStringList{"two words.png"});
+    EXPECT_TRUE(named.out.contains("Item : a.jpg Checked :0\n")) << named.out.toStdString();
+    EXPECT_EQ(named.out, QString::fromUtf8(readFile(m_local.filePath("named.log"))).replace("\r\n", "\n"));
+
+    const Outcome stored = download({"--quiet", "--log", m_local.filePath("stored.log")});
+    EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    EXPECT_EQ(downloaded(), QStringList({"a.jpg", "two words.png"}));
+    EXPECT_EQ(stored.out, QString());
+    EXPECT_EQ(readFile(store), settings);
+}
+
+TEST_F(DownloadCommand, ExitStatusSaysHowTheRunEnded) {
+    ASSERT_TRUE(writeFile(m_local.filePath("plain file"), "x"));
+    const QString closedPort = QString::number(FtpServerProcess::freePort("127.0.0.1"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+    };
+    const QList<Case> cases = {
+        {{"photos", "a.jpg"}, 0},
+        {{"photos", "nothere.jpg"}, 2},
+        {{"--bogus", "photos"}, 2},
+        {{"--port", "0", "photos"}, 2},
+        {{"--to", m_local.filePath("plain file/sub"), "photos"}, 2},
+        {{"--port", closedPort, "photos"}, 3},
+        {{"no such folder"}, 1},
+        {{"--all-files", "photos", "broken.jpg"}, 1},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = download(
+            connection() + QStringList{"--to", to(), "--quiet", "--log", m_local.filePath("download.log")} +
+            c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode)
+            << c.args.join(' ').toStdString() << ": " << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err.count('\n'), c.exitCode == 0 ? 0 : 1) << outcome.err.toStdString();
+    }
+}
+
+TEST_F(DownloadCommand, CtrlCCutsAWaitForTheServerShort) {
+    using S = ScriptedFtpServer;
+    ScriptedFtpServer silent({S::send("220 ready\r\n"), S::expect("USER "), S::waitForClose()});
+    onStarted = [&](QProcess& process) {
+        const QDeadlineTimer deadline(20000);
+        while (silent.received().isEmpty() && !deadline.hasExpired())
+            QThread::msleep(20);
+        ::kill(pid_t(process.processId()), SIGINT);
+    };
+    const Outcome outcome =
+        download({"--host", "127.0.0.1", "--port", QString::number(silent.port()), "--to", to(), "photos"});
+    EXPECT_EQ(outcome.exitCode, 130) << outcome.err.toStdString();
+}
+
+}  // namespace

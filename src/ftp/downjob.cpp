@@ -18,9 +18,10 @@ QString flag(bool value) {
     return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-// A row's size carries the low 32 bits of the listed size; read unsigned, sizes up to 4 GiB come out whole.
+// Remote rows carry the listed size whole; other rows only its low 32 bits, read unsigned.
 FTPItemData itemFor(const ItemData& row) {
-    return {row.Marked, row.Name, row.FullPath, row.Ext, row.IsFile, qint64(quint32(row.Size))};
+    const qint64 size = row.FullSize > 0 ? row.FullSize : qint64(quint32(row.Size));
+    return {row.Marked, row.Name, row.FullPath, row.Ext, row.IsFile, size};
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ ItemData rowFor(const TFTPListEntry& entry, bool isImage, bool includeSubfolders
     row.Marked = row.IsFile ? isImage : includeSubfolders;
     row.Stamp = dayStamp(entry.Modified);
     row.Size = qint32(quint32(quint64(entry.Size) & 0xffffffffu));
+    row.FullSize = entry.Size;
     return row;
 }
 

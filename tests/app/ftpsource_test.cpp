@@ -197,10 +197,11 @@ TEST_F(FtpSourceTest, CancelInTheDownloadWindowStopsTheCommand) {
         QTest::keyClick(&window, Qt::Key_Escape);
         runUntilClosed(window);
     });
+    const int windowsBefore = ModalRunner::runCount();
     trigger(*w, "acConvert");
     EXPECT_TRUE(w->JobCancelled);
     EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
-    EXPECT_EQ(ModalRunner::discardHandlers(), 0);
+    EXPECT_EQ(ModalRunner::runCount() - windowsBefore, 1) << "no conversion window after the download's";
     EXPECT_FALSE(logExists("progress.log"));
     EXPECT_THAT(names(w->items()->rows()), ElementsAre("sub", "Ünï", "a.png", "b.jpg", "two words.png"));
 }

@@ -28,8 +28,8 @@ protected:
         const QDir root(s_root->path());
         root.mkpath("photos/album/deeper");
         root.mkpath("huge");
-        for (const QString& name : {"a.jpg", "album/deeper/c.bmp", "album/notes.txt", "album/Ünïcödé.gif",
-                                    "readme.txt", "skip.jpg", "two words.png"})
+        for (const QString name : {"a.jpg", "album/deeper/c.bmp", "album/notes.txt", "album/Ünïcödé.gif",
+                                   "readme.txt", "skip.jpg", "two words.png"})
             writeFile(root.filePath("photos/" + name), "bytes of " + name.toUtf8());
         QFile::link("../a.jpg", root.filePath("photos/album/link.jpg"));
         QFile::link("a.jpg", root.filePath("photos/latest"));
@@ -113,9 +113,9 @@ TEST_F(DownJobServer, FullDownloadWritesEveryLineInOrderAndCopiesTheImagesOfTheT
     EXPECT_EQ(run.result.filesNotDownloaded, 0);
     EXPECT_FALSE(run.result.cancelled);
 
-    for (const QString& name : {"a.jpg", "album/deeper/c.bmp", "album/Ünïcödé.gif", "two words.png"})
+    for (const QString name : {"a.jpg", "album/deeper/c.bmp", "album/Ünïcödé.gif", "two words.png"})
         EXPECT_EQ(readFile(d + "/" + name), served(name)) << name.toStdString();
-    for (const QString& name : {"readme.txt", "skip.jpg", "album/notes.txt", "album/link.jpg"})
+    for (const QString name : {"readme.txt", "skip.jpg", "album/notes.txt", "album/link.jpg"})
         EXPECT_FALSE(QFileInfo::exists(d + "/" + name)) << name.toStdString();
     ASSERT_EQ(host.statuses.size() > 0, true);
     const DownStatus& last = host.statuses.last();

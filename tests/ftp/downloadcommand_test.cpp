@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         const QDir root(m_root.path());
         ASSERT_TRUE(root.mkpath("photos"));
-        for (const QString& name : {"a.jpg", "two words.png", "readme.txt"})
+        for (const QString& name : QStringList{"a.jpg", "two words.png", "readme.txt"})
             ASSERT_TRUE(writeFile(root.filePath("photos/" + name), "bytes of " + name.toUtf8()));
         ASSERT_TRUE(QFile::link("nowhere.jpg", root.filePath("photos/broken.jpg")));
         ASSERT_TRUE(writeFile(m_local.filePath("password"), "pw\n"));

@@ -102,8 +102,7 @@ void shootPrinting(TfrmMain& window, const QString& path) {
 // The list showing a folder of an FTP server: a private server on the loopback address serving a
 // second sample folder, one of whose files is large enough for the download window to be seen at work.
 void shootFtp(TfrmMain& window, const QString& out) {
-    QTemporaryDir served(QDir::tempPath() + QStringLiteral("/Server-XXXXXX"));
-    QTemporaryDir downloads(QDir::tempPath() + QStringLiteral("/Downloaded-XXXXXX"));
+    QTemporaryDir served;
     const QString album = served.filePath(QStringLiteral("album"));
     QDir().mkpath(album);
     makeSamples(album);
@@ -120,7 +119,6 @@ void shootFtp(TfrmMain& window, const QString& out) {
     window.DownloadConnection.Port = server.port();
     window.DownloadConnection.User = window.DownloadConnection.Password = QStringLiteral("demo");
     window.findChild<QLineEdit*>(QStringLiteral("edtFTPPath"))->setText(QStringLiteral("album"));
-    window.findChild<QLineEdit*>(QStringLiteral("edtDownSavePath"))->setText(downloads.path());
     auto* source = window.findChild<QComboBox*>(QStringLiteral("cbSource"));
     source->setCurrentIndex(1);
     Q_EMIT source->activated(1);
@@ -139,27 +137,64 @@ void shootFtp(TfrmMain& window, const QString& out) {
     window.findChild<QAction*>(QStringLiteral("acConvert"))->trigger();
 }
 
+// The pictures show a demo user's home, /home/demo, made for them and removed afterwards; where such
+// a folder exists already, a temporary folder stands in for it.
+class DemoHome {
+public:
+    DemoHome() {
+        const QString home = QStringLiteral("/home/demo");
+        if (!QFileInfo::exists(home) && QDir().mkpath(home + QStringLiteral("/Pictures")))
+            m_path = home;
+        else if (m_fallback.isValid() && QDir().mkpath(m_fallback.filePath(QStringLiteral("Pictures"))))
+            m_path = m_fallback.path();
+        m_made = m_path == home;
+    }
+    ~DemoHome() {
+        if (m_made)
+            QDir(m_path).removeRecursively();
+    }
+    QString filePath(const QString& relative) const { return m_path + u'/' + relative; }
+
+private:
+    QTemporaryDir m_fallback;
+    QString m_path;
+    bool m_made = false;
+};
+
+void writeSettings(const QString& configFolder, const DemoHome& home) {
+    QDir().mkpath(configFolder + QStringLiteral("/Zelvano"));
+    QFile file(configFolder + QStringLiteral("/Zelvano/Zelvano.conf"));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("[Settings]\nWorkPath=" + home.filePath(QStringLiteral("Pictures")).toUtf8() +
+               "\nMovePath=" + home.filePath(QStringLiteral("Pictures/Converted")).toUtf8() +
+               "\nDownFTPSavePath=" + home.filePath(QStringLiteral("Downloaded")).toUtf8() + "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    QTemporaryDir samples(QDir::tempPath() + QStringLiteral("/Pictures-XXXXXX"));
+    const DemoHome home;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("HOME", home.filePath(QString()).toLocal8Bit());
+    writeSettings(config.path(), home);
     QApplication app(argc, argv);
     QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     MessageBox::setTestMode(true);
     ModalRunner::setTestMode(true);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    makeSamples(samples.path());
+    const QString samples = home.filePath(QStringLiteral("Pictures"));
+    makeSamples(samples);
     overrideProgramFolder(QStringLiteral(VANTORIX_PROGRAM_DIR));
 
     TfrmMain window;
     window.resize(955, 704);
     window.show();
-    window.setTreeFolder(samples.path());
+    window.setTreeFolder(samples);
     auto* view = window.findChild<QListView*>(QStringLiteral("lvItems"));
     auto* styles = window.findChild<QComboBox*>(QStringLiteral("cbxViewStyle"));
     selectRows(view, {4, 6, 7});
@@ -173,5 +208,6 @@ int main(int argc, char** argv) {
     shootConversion(window, out + QStringLiteral("/converting-progress.png"));
     shootPrinting(window, out + QStringLiteral("/printing-progress.png"));
     shootFtp(window, out);
+    window.hide();
     return 0;
 }

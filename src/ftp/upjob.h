@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/imageextensions.h"
+#include "core/itemdata.h"
+#include "ftp/ftperror.h"
+#include "ftp/ftpsettings.h"
+#include "ftp/ftptimelimits.h"
+
+#include <QList>
+#include <QString>
+
+// What the upload job takes from the main window when it starts.
+struct UpParams {
+    TFTPSettings Connection;  // the upload connection: server, login, proxy values, RemotePath, OverwriteOld
+    bool IncludeSubfolders = false;
+    ImageExtensions Extensions;
+};
+
+// The counters the upload job publishes at the start of every upload step and at every progress report.
+struct UpStatus {
+    QString CurrentFileName;
+    int FilesStarted = 0;  // also the number of the current file
+    int FilesTotal = 0;    // the count pass's result
+    qint64 CurrentFileSize = 0;
+    qint64 CurrentFileBytes = 0;
+};
+
+// The upload job's only window on the outside world; a progress window implements it with calls that
+// run on the GUI thread while the job waits, a terminal or a test directly.
+class UpJobHost {
+public:
+    virtual ~UpJobHost() = default;
+    // Both read once, together, when the job starts.
+    virtual UpParams loadParams() = 0;
+    virtual QList<ItemData> loadRootItems() = 0;
+    virtual void showStatus(const UpStatus& status) = 0;
+    // Polled before every entry, at every upload step, in folder walks, at every progress report and
+    // during every wait of the session, which a cancel cuts short.
+    virtual bool cancelRequested() = 0;
+};
+
+// How one upload run ended.
+struct UpJobResult {
+    enum class Ending {
+        Completed,      // the entry loop ran to its end or stopped at a check, and the session was closed
+        ConnectFailed,  // Connect failed; error says why (a Connection kind: the host cannot be reached)
+        FtpFailed,      // the upload folder, a folder change, MKD, DELE, STOR, a listing, a local file or a
+                        // local name that cannot be sent failed: the run ended there
+    };
+    Ending ending = Ending::FtpFailed;
+    TFTPError error;           // the failing operation's error
+    bool cancelled = false;    // the host asked to stop at some point
+    int filesTotal = 0;        // the count pass's result
+    int filesStored = 0;       // files that arrived whole on the server
+    int filesLeftAlone = 0;    // marked images already on the server, left alone with overwrite off
+    int filesNotUploaded = 0;  // marked images whose upload step began but that were neither stored nor left
+};
+
+// One run of the upload job, on the calling thread with a session of its own. It writes no log.
+class UpJob {
+public:
+    struct Setup {
+        TFTPTimeLimits timeLimits;
+    };
+
+    UpJob(UpJobHost& host, Setup setup);
+    UpJobResult run();
+
+private:
+    UpJobHost& m_host;
+    Setup m_setup;
+};

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/jobprogresswindow.h"
+#include "app/ftpprogresswindow.h"
 #include "ftp/downjob.h"
 
-class QProgressBar;
-
-// "FTP work progress" for a download: the file in hand, the number of fetches begun and the share of
-// the current file received, refreshed on every tick while the job runs.
-class TfrmFTPDownProgress : public JobProgressWindow {
+// "FTP work progress" for a download: "Downloading : " and the file in hand, "File : " and the
+// number of fetches begun.
+class TfrmFTPDownProgress : public FtpProgressWindow {
     Q_OBJECT
 public:
     explicit TfrmFTPDownProgress(TfrmMain& main);
@@ -17,19 +15,11 @@ public:
     void ShowDownStatus(const DownStatus& status);
     void TellDownloadFolderMissing();
 
-    QLabel* const lblFTPStatus;
-    QLabel* const lblUploadFileNum;
-    QLabel* lblSheetCount = nullptr;
-    QProgressBar* pbarCurrSize = nullptr;
-
 protected:
     JobThread* createWorker() override;
-    void beforeTick() override;
-    void onCancel() override;
+    QString fileLine() const override;
+    void clearFileCounters() override { m_filesStarted = 0; }
 
 private:
-    void addProgressRow();
-
-    QString m_statusText;
-    DownStatus m_status;
+    int m_filesStarted = 0;
 };

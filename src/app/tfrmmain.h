@@ -5,6 +5,7 @@
 #include "core/imageextensions.h"
 #include "ftp/downjob.h"
 #include "ftp/ftpsettings.h"
+#include "ftp/upjob.h"
 #include "jobs/convparams.h"
 #include "jobs/prnparams.h"
 
@@ -64,6 +65,7 @@ public:
     ConvOptions conversionOptions() const;
     PrnParams printParams() const;
     DownParams downloadParams() const;
+    UpParams uploadParams() const;
     // The print window's last act: the main window shown again in its former state, its list
     // laid out anew. It stays disabled until the command ends.
     void restoreAfterPrinting();
@@ -136,8 +138,9 @@ private:
     void printFromFtp();
     void RunDownload();
     void RebaseItems(const QString& folder);
-    void uploadConverted();
-    void uploadPrinted();
+    void uploadConverted(const QString& folder);
+    QString convertedFolder(const QString& rootPath) const;
+    void RunUpload();
     void acHelpExecute();
     void acAboutExecute();
     void acExitExecute();

@@ -7,6 +7,7 @@
 #include "app/shellopen.h"
 #include "app/sizetext.h"
 #include "app/tfrmftpdownprogress.h"
+#include "app/tfrmftpprogress.h"
 #include "app/tfrmimconvprogress.h"
 #include "app/tfrmprintprogress.h"
 #include "app/titemview.h"
@@ -96,11 +97,14 @@ void TfrmMain::convertSteps() {
         convertFromFtp();
         return;
     }
+    const QString converted = convertedFolder(treeFolder());
     RunConversion();
     if (cbUploadFiles->isChecked() && !JobCancelled)
-        uploadConverted();
+        uploadConverted(converted);
 }
 
+// With "Upload files when work is finished" the rows just printed go to the upload server as they
+// are, also when the user chose not to print them.
 void TfrmMain::printSteps() {
     if (cbSource->currentIndex() == 1) {
         printFromFtp();
@@ -108,7 +112,7 @@ void TfrmMain::printSteps() {
     }
     RunPrinting();
     if (cbUploadFiles->isChecked() && !JobCancelled)
-        uploadPrinted();
+        RunUpload();
 }
 
 void TfrmMain::RunConversion() {
@@ -177,14 +181,16 @@ void TfrmMain::convertFromFtp() {
         return;
     ClearItems();
     const QString remembered = treeFolder();
+    QString converted;
     if (setTreeFolder(edtDownSavePath->text())) {
         ListLocalFolder();
         RebaseItems(edtDownSavePath->text());
+        converted = convertedFolder(treeFolder());
         RunConversion();
     }
     setTreeFolder(remembered);
-    if (cbUploadFiles->isChecked() && !JobCancelled)
-        uploadConverted();
+    if (cbUploadFiles->isChecked() && !JobCancelled && !converted.isEmpty())
+        uploadConverted(converted);
 }
 
 void TfrmMain::printFromFtp() {
@@ -194,7 +200,7 @@ void TfrmMain::printFromFtp() {
     RebaseItems(edtDownSavePath->text());
     RunPrinting();
     if (cbUploadFiles->isChecked() && !JobCancelled)
-        uploadPrinted();
+        RunUpload();
 }
 
 // Without a connection there is nothing to fetch: the steps that follow work on what the download
@@ -214,10 +220,31 @@ void TfrmMain::RebaseItems(const QString& folder) {
     m_items->append(rows);
 }
 
-// "Upload files when work is finished": the converted files, or the rows just printed, go to the
-// upload server. Not part of this version yet.
-void TfrmMain::uploadConverted() {}
-void TfrmMain::uploadPrinted() {}
+// Where a conversion from rootPath writes its results: "Save converted files to :" when it is on,
+// else the folder "Converted" in the folder converted.
+QString TfrmMain::convertedFolder(const QString& rootPath) const {
+    return cbxMoveConverted->isChecked() ? edtConvMovePath->text() : rootPath + QStringLiteral("/Converted");
+}
+
+// The converted files go to the upload server: the list shows the folder that holds them, each entry
+// once, and the tree returns to its folder afterwards.
+void TfrmMain::uploadConverted(const QString& folder) {
+    ClearItems();
+    const QString remembered = treeFolder();
+    if (setTreeFolder(folder)) {
+        // The tree's own reaction lists a folder it moves to with the source "Drive".
+        if (m_items->rowCount() == 0)
+            ListLocalFolder();
+        RebaseItems(treeFolder());
+        RunUpload();
+    }
+    setTreeFolder(remembered);
+}
+
+void TfrmMain::RunUpload() {
+    TfrmFTPProgress progress(*this);
+    ModalRunner::exec(progress);
+}
 
 ConvOptions TfrmMain::conversionOptions() const {
     ConvOptions o;

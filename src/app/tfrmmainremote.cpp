@@ -110,3 +110,11 @@ DownParams TfrmMain::downloadParams() const {
     p.Extensions = m_imageExtensions;
     return p;
 }
+
+UpParams TfrmMain::uploadParams() const {
+    UpParams p;
+    p.Connection = UploadConnection;
+    p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
+    p.Extensions = m_imageExtensions;
+    return p;
+}

@@ -1,0 +1,17 @@
+#include "app/tupftpthread.h"
+
+#include "app/tfrmftpprogress.h"
+
+TUpFTPThread::TUpFTPThread(TfrmFTPProgress* window) : JobThread(window) {}
+
+void TUpFTPThread::run() {
+    UpJob(*this, {}).run();
+}
+
+UpParams TUpFTPThread::loadParams() {
+    return fromWindow(&TfrmFTPProgress::LoadParams);
+}
+
+void TUpFTPThread::showStatus(const UpStatus& status) {
+    withWindow<TfrmFTPProgress>([&status](TfrmFTPProgress& window) { window.ShowUpStatus(status); });
+}

@@ -1,0 +1,106 @@
+// Results to an FTP server from the main window: the upload after Convert and Print, and its window.
+#include "app/tfrmftpprogress.h"
+#include "ftp/ftpserverprocess.h"
+#include "jobwindowfixture.h"
+#include "widgets/modalrunner.h"
+#include "widgets/tpicbutton.h"
+
+#include <QProgressBar>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+const QString kComplete = QStringLiteral("Operation complete.");
+
+class FtpUploadTest : public JobWindowTest {
+protected:
+    void SetUp() override {
+        JobWindowTest::SetUp();
+        ASSERT_TRUE(QDir(remote.path()).mkpath("incoming"));
+        ASSERT_TRUE(server.startPyftpdlib(remote.path(), "tester", "secret")) << server.log().toStdString();
+        writeImage("a.png");
+        writeImage("b.jpg");
+        writeImage("sub/c.png");
+        m_runsBefore = ModalRunner::runCount();
+    }
+    // The upload connection of the test server, and more settings.
+    void writeUploadSettings(const QByteArray& more) {
+        writeSettings("UploadFiles=1\nUpFTPHost=127.0.0.1\nUpFTPUser=tester\nUpFTPPass=secret\nUpFTPPort=" +
+                      QByteArray::number(server.port()) + "\nUpFTPPath=incoming\nFolderPlace=1\n" + more);
+    }
+    static void nextWindowsRunToTheirEnd(int count) {
+        for (int i = 0; i < count; ++i)
+            ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });
+    }
+    int windowsRun() const { return ModalRunner::runCount() - m_runsBefore; }
+    QStringList uploaded() const { return filesBelow(remote.filePath("incoming")); }
+
+    QTemporaryDir remote;
+    FtpServerProcess server;
+
+private:
+    int m_runsBefore = 0;
+};
+
+TEST_F(FtpUploadTest, ConvertUploadsTheFolderItWroteAndListsTheFolderAgain) {
+    writeUploadSettings("ImageConvertFormat=8\nIncludeSubfolder=1\n");
+    auto w = open();
+    unmark(*w, "b.jpg");
+    nextWindowsRunToTheirEnd(2);
+    trigger(*w, "acConvert");
+
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_EQ(windowsRun(), 2);
+    EXPECT_THAT(uploaded(), ElementsAre("a.PNG", "sub/c.PNG"));
+    EXPECT_EQ(w->treeFolder(), home.path());
+    EXPECT_THAT(names(w->items()->rows()), ElementsAre("Converted", "sub", "a.png", "b.jpg"));
+}
+
+TEST_F(FtpUploadTest, ConvertToAnotherFolderUploadsThatFolder) {
+    const QString other = home.filePath("elsewhere");
+    writeUploadSettings("ImageConvertFormat=8\nMoveConverted=1\nMovePath=" + other.toUtf8() + "\n");
+    auto w = open();
+    nextWindowsRunToTheirEnd(2);
+    trigger(*w, "acConvert");
+    EXPECT_THAT(uploaded(), ElementsAre("a.PNG", "b.PNG"));
+    EXPECT_EQ(w->treeFolder(), home.path());
+}
+
+// Answering No to the print question still uploads the listed rows.
+TEST_F(FtpUploadTest, PrintUploadsTheRowsAsListed) {
+    writeUploadSettings("");
+    auto w = open();
+    w->setPrinterCheck([] { return true; });
+    unmark(*w, "b.jpg");
+    MessageBox::setNextAnswer(QMessageBox::No);
+    nextWindowsRunToTheirEnd(1);
+    Q_EMIT find<TPicButton>(*w, "pbPrint")->clicked();
+    EXPECT_EQ(windowsRun(), 1);
+    EXPECT_THAT(uploaded(), ElementsAre("a.png"));
+}
+
+TEST_F(FtpUploadTest, TheWindowShowsTheFileLineAndCancelStopsWhatFollows) {
+    writeUploadSettings("ImageConvertFormat=8\n");
+    auto w = open();
+    ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // conversion
+    ModalRunner::setNextHandler([](QDialog& dialog) {
+        auto& window = static_cast<TfrmFTPProgress&>(dialog);
+        EXPECT_EQ(window.windowTitle(), "FTP work progress");
+        EXPECT_EQ(window.lblFTPStatus->text(), "Connecting...");
+        EXPECT_EQ(window.lblUploadFileNum->text(), "File : 0");
+        EXPECT_EQ(window.pbarCurrSize->value(), 0);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        runUntilClosed(window);
+    });
+    trigger(*w, "acConvert");
+    EXPECT_TRUE(w->JobCancelled);
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_TRUE(uploaded().isEmpty());
+    EXPECT_EQ(w->treeFolder(), home.path());
+}
+
+}  // namespace

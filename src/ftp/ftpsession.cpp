@@ -205,6 +205,11 @@ bool TFTPSession::RemoveFile(const QString& name) {
     return command(QStringLiteral("DELE ") + name, {250}).has_value();
 }
 
+bool TFTPSession::RenameFile(const QString& from, const QString& to) {
+    m_error = {};
+    return command(QStringLiteral("RNFR ") + from, {350}) && command(QStringLiteral("RNTO ") + to, {250});
+}
+
 std::optional<QStringList> TFTPSession::ListFolder(const QString& specifier) {
     m_error = {};
     m_listingLines.clear();

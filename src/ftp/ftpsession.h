@@ -73,6 +73,8 @@ public:
     bool StoreFile(const QString& localPath, const QString& remoteName);
     bool CreateFolder(const QString& name);
     bool RemoveFile(const QString& name);
+    // RNFR from, then RNTO to; whether an existing file named to is replaced is the server's choice.
+    bool RenameFile(const QString& from, const QString& to);
     void AbortTransfer();
 
     const TFTPError& error() const { return m_error; }

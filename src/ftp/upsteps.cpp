@@ -1,0 +1,163 @@
+#include "ftp/upsteps.h"
+
+#include "ftp/ftpsession.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// A line break or NUL in a name would end the command early and start another one.
+bool isSendable(const QString& name) {
+    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0));
+}
+
+}  // namespace
+
+UpSteps::UpSteps(TFTPSession& session, UpJobHost& host, const UpParams& params, UpJobResult& result)
+    : m_session(session),
+      m_host(host),
+      m_params(params),
+      m_result(result),
+      m_walk(params.Extensions, params.IncludeSubfolders, [this] { return cancelled(); }) {}
+
+bool UpSteps::cancelled() {
+    if (!m_result.cancelled && m_host.cancelRequested())
+        m_result.cancelled = true;
+    return m_result.cancelled;
+}
+
+void UpSteps::publish() {
+    m_host.showStatus(m_status);
+}
+
+bool UpSteps::sessionFailed() {
+    m_result.error = m_session.error();
+    return false;
+}
+
+bool UpSteps::unsendable(const QString& name) {
+    QString shown = name;
+    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    shown.replace(QChar(0), QStringLiteral("\\0"));
+    m_result.error = {TFTPError::Kind::Local,
+                      QStringLiteral("The name \"%1\" holds a line break and cannot be sent.").arg(shown)};
+    return false;
+}
+
+bool UpSteps::listRemoteFolder() {
+    if (!m_session.ListFolder())
+        return sessionFailed();
+    m_remoteNames.assign(m_session.ListingEntries());
+    return true;
+}
+
+bool UpSteps::fileStep(const FTPItemData& file) {
+    if (!m_params.Extensions.contains(file.Ext.toUpper()) || cancelled())
+        return true;
+    m_status.CurrentFileName = file.Name;
+    ++m_status.FilesStarted;
+    m_status.CurrentFileSize = file.Size;
+    m_status.CurrentFileBytes = 0;
+    publish();
+
+    const std::optional<QString> listedName = m_remoteNames.find(file.Name);
+    bool stored = false;
+    if (!isSendable(file.Name)) {
+        unsendable(file.Name);
+    } else if (m_params.Connection.OverwriteOld) {
+        stored = storeWhole(file, listedName);
+    } else if (listedName) {
+        ++m_result.filesLeftAlone;
+        return true;
+    } else {
+        stored = store(file, file.Name);
+    }
+    ++(stored ? m_result.filesStored : m_result.filesNotUploaded);
+    return stored;
+}
+
+// The file goes to a temporary name in the same folder and is renamed over the old one once it arrived
+// whole. Where the server will not rename onto an existing name (or the old name differs in letter
+// case), the old file is deleted first; where it takes no rename at all, the file is stored again
+// under its own name after the delete.
+bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& listedName) {
+    const QString temporary = temporaryName();
+    if (!store(file, temporary)) {
+        removeLeftover(temporary);
+        return false;
+    }
+    const bool sameSpelling = !listedName || *listedName == file.Name;
+    if (sameSpelling && m_session.RenameFile(temporary, file.Name))
+        return true;
+    if (!m_session.IsConnected())
+        return sessionFailed();
+    if (listedName) {
+        if (!m_session.RemoveFile(*listedName)) {
+            sessionFailed();
+            removeLeftover(temporary);
+            return false;
+        }
+        if (m_session.RenameFile(temporary, file.Name))
+            return true;
+        if (!m_session.IsConnected())
+            return sessionFailed();
+    }
+    removeLeftover(temporary);
+    return store(file, file.Name);
+}
+
+bool UpSteps::store(const FTPItemData& file, const QString& remoteName) {
+    m_storing = true;
+    const bool stored = m_session.StoreFile(file.LocalPath, remoteName);
+    m_storing = false;
+    return stored || sessionFailed();
+}
+
+// Deletes what a failed store left on the server, while the connection still allows it; the error
+// that ended the step stays the one reported.
+void UpSteps::removeLeftover(const QString& remoteName) {
+    if (m_session.IsConnected())
+        m_session.RemoveFile(remoteName);
+}
+
+QString UpSteps::temporaryName() const {
+    QString name;
+    do {
+        name = QStringLiteral(".vantorix-%1.part")
+                   .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    } while (m_remoteNames.contains(name));
+    return name;
+}
+
+bool UpSteps::folderStep(const FTPItemData& folder) {
+    if (!isSendable(folder.Name))
+        return unsendable(folder.Name);
+    if (!m_remoteNames.contains(folder.Name) && !m_session.CreateFolder(folder.Name))
+        return sessionFailed();
+    if (!m_session.EnterFolder(folder.Name) || !listRemoteFolder())
+        return sessionFailed();
+    for (const FTPItemData& entry : m_walk.collect(folder.LocalPath)) {
+        if (!m_session.IsConnected() || cancelled()) {
+            m_session.Disconnect();
+            return true;
+        }
+        if (!(entry.IsFile ? fileStep(entry) : folderStep(entry)))
+            return false;
+    }
+    if (!m_session.IsConnected())
+        return true;
+    if (!m_session.LeaveFolder() || !listRemoteFolder())
+        return sessionFailed();
+    return true;
+}
+
+void UpSteps::onProgress(qint64 bytesSoFar) {
+    if (cancelled()) {
+        if (m_session.IsConnected())
+            m_session.AbortTransfer();
+        m_session.Disconnect();
+    } else if (m_storing) {
+        m_status.CurrentFileBytes = bytesSoFar;
+    }
+    publish();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ftp/remotenameset.h"
+#include "ftp/upjob.h"
+#include "ftp/uploadwalk.h"
+
+#include <optional>
+
+class TFTPSession;
+
+// The upload step, the mirror step and the progress handler of one upload run, over the run's session.
+// A step returns false when the run ends there, with the reason in the result. With overwrite on, a
+// file reaches its real remote name only whole.
+class UpSteps {
+public:
+    UpSteps(TFTPSession& session, UpJobHost& host, const UpParams& params, UpJobResult& result);
+
+    const UploadWalk& walk() const { return m_walk; }
+    void setFilesTotal(int files) { m_status.FilesTotal = files; }
+    // Replaces the remote name set by a listing of the current remote folder.
+    bool listRemoteFolder();
+    bool fileStep(const FTPItemData& file);
+    // Mirrors a local folder depth first; the session stands in the folder's remote parent before and
+    // after, unless the walk stopped and disconnected.
+    bool folderStep(const FTPItemData& folder);
+    // Runs inside every transfer of the session.
+    void onProgress(qint64 bytesSoFar);
+    // Asks the host; once it has asked to stop, the answer stays yes.
+    bool cancelled();
+
+private:
+    bool storeWhole(const FTPItemData& file, const std::optional<QString>& listedName);
+    bool store(const FTPItemData& file, const QString& remoteName);
+    void removeLeftover(const QString& remoteName);
+    QString temporaryName() const;
+    bool sessionFailed();
+    bool unsendable(const QString& name);
+    void publish();
+
+    TFTPSession& m_session;
+    UpJobHost& m_host;
+    const UpParams& m_params;
+    UpJobResult& m_result;
+    UploadWalk m_walk;
+    RemoteNameSet m_remoteNames;
+    UpStatus m_status;
+    bool m_storing = false;  // progress reports belong to the current file's store
+};

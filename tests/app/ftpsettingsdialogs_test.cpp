@@ -3,6 +3,7 @@
 #include "app/itemlistmodel.h"
 #include "ftp/ftpserverprocess.h"
 #include "mainwindowfixture.h"
+#include "support/qtprinters.h"
 #include "widgets/modalrunner.h"
 #include "widgets/tfrmpathchoose.h"
 #include "widgets/tpicbutton.h"
@@ -118,6 +119,7 @@ protected:
             box(dialog, "edtDownloadPath")->setText(path);
             ModalRunner::setNextHandler(chooser);
             click(dialog, "Image4");
+            EXPECT_EQ(ModalRunner::discardHandlers(), 0) << "the chooser did not open";
             if (afterwards)
                 afterwards(dialog);
             click(dialog, "pbtnCancel");
@@ -294,6 +296,7 @@ TEST_F(FtpSettingsDialogsTest, AGoneUploadPathOpensAtTheLoginFolderWhereAnEmptyC
             click(chooser, "pbtnChoose");
         });
         click(dialog, "Image4");
+        EXPECT_EQ(ModalRunner::discardHandlers(), 0) << "the chooser did not open";
         EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "");
         click(dialog, "pbtnCancel");
     });
@@ -347,6 +350,7 @@ TEST_F(FtpSettingsDialogsTest, FolderImagesOpenThePathSelector) {
         click(chooser, "pbtnCancel");
     });
     click(*window, "imgGetDownFolder");
+    ASSERT_EQ(ModalRunner::discardHandlers(), 0) << "the path selector did not open";
     EXPECT_TRUE(QFileInfo(missing).isDir());
 
     // The download dialog's image writes the chosen folder into its path box.

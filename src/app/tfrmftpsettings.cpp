@@ -12,11 +12,30 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 const QSize kDesignSize(313, 328);
+
+// Password boxes show a "*" for every character, whatever the desktop's style would draw.
+class AsteriskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void hideAsPassword(QLineEdit* edit, QWidget* owner) {
+    auto* style = new AsteriskStyle;
+    style->setParent(owner);
+    edit->setStyle(style);
+    edit->setEchoMode(QLineEdit::Password);
+}
 
 }  // namespace
 
@@ -81,7 +100,7 @@ void TfrmFTPSettings::addFtpFields(QGridLayout* grid) {
     edtFTPHost = addEdit(grid, 1, 0, "edtFTPHost", QStringLiteral("Host :"), 246, 3);
     edtFTPLogin = addEdit(grid, 2, 0, "edtFTPLogin", QStringLiteral("Login :"), 89);
     edtFTPPassword = addEdit(grid, 2, 2, "edtFTPPassword", QStringLiteral("Password :"), 74);
-    edtFTPPassword->setEchoMode(QLineEdit::Password);
+    hideAsPassword(edtFTPPassword, this);
     edtFTPPort = addEdit(grid, 3, 0, "edtFTPPort", QStringLiteral("Port :"), 89);
     grid->setRowMinimumHeight(4, 14);
 }
@@ -91,7 +110,7 @@ void TfrmFTPSettings::addProxyFields(QGridLayout* grid) {
     edtProxyHost = addEdit(grid, 6, 0, "edtProxyHost", QStringLiteral("Host :"), 244, 3);
     edtProxyLogin = addEdit(grid, 7, 0, "edtProxyLogin", QStringLiteral("Login :"), 87);
     edtProxyPassword = addEdit(grid, 7, 2, "edtProxyPassword", QStringLiteral("Password :"), 83);
-    edtProxyPassword->setEchoMode(QLineEdit::Password);
+    hideAsPassword(edtProxyPassword, this);
     edtProxyPort = addEdit(grid, 8, 0, "edtProxyPort", QStringLiteral("Port :"), 87);
     edtProxyPort->installEventFilter(this);
 }

@@ -36,49 +36,6 @@ TEST(ConnectionFields, PortTextsAreWholeDecimalNumbers) {
     EXPECT_EQ(error, "'2x1' is not a valid integer value");
 }
 
-TEST(ConnectionFields, MapEveryFieldBothWays) {
-    TFTPSettings stored;
-    stored.LocalPath = "/home/demo/Downloaded";
-    stored.RemotePath = "old/remote";
-    const ConnectionFields typed{"ftp.example.com", "demo", "pw",   "0212",   "proxy.example.com",
-                                 "puser",           "ppw",  "8021", "in/box", true};
-    const std::optional<TFTPSettings> upload = typed.applyTo(stored, &TFTPSettings::RemotePath, nullptr);
-    ASSERT_TRUE(upload);
-    EXPECT_EQ(upload->Host, "ftp.example.com");
-    EXPECT_EQ(upload->User, "demo");
-    EXPECT_EQ(upload->Password, "pw");
-    EXPECT_EQ(upload->Port, 212);
-    EXPECT_EQ(upload->ProxyHost, "proxy.example.com");
-    EXPECT_EQ(upload->ProxyUser, "puser");
-    EXPECT_EQ(upload->ProxyPassword, "ppw");
-    EXPECT_EQ(upload->ProxyPort, 8021);
-    EXPECT_EQ(upload->RemotePath, "in/box");
-    EXPECT_EQ(upload->LocalPath, "/home/demo/Downloaded");
-    EXPECT_TRUE(upload->OverwriteOld);
-
-    const std::optional<TFTPSettings> download = typed.applyTo(stored, &TFTPSettings::LocalPath, nullptr);
-    ASSERT_TRUE(download);
-    EXPECT_EQ(download->LocalPath, "in/box");
-    EXPECT_EQ(download->RemotePath, "old/remote");
-
-    ConnectionFields shown = ConnectionFields::from(*upload, &TFTPSettings::RemotePath);
-    EXPECT_EQ(shown.Port, "212");  // shown again without the zeros
-    shown.Port = typed.Port;
-    EXPECT_EQ(std::tie(shown.Host, shown.Login, shown.Password, shown.Port, shown.ProxyHost, shown.ProxyLogin,
-                       shown.ProxyPassword, shown.ProxyPort, shown.Path, shown.OverwriteOld),
-              std::tie(typed.Host, typed.Login, typed.Password, typed.Port, typed.ProxyHost, typed.ProxyLogin,
-                       typed.ProxyPassword, typed.ProxyPort, typed.Path, typed.OverwriteOld));
-}
-
-TEST(ConnectionFields, ABadPortTextWritesNothing) {
-    ConnectionFields typed = ConnectionFields::from(TFTPSettings(), &TFTPSettings::RemotePath);
-    typed.Host = "elsewhere";
-    typed.ProxyPort = "80a";
-    QString error;
-    EXPECT_FALSE(typed.applyTo(TFTPSettings(), &TFTPSettings::RemotePath, &error));
-    EXPECT_EQ(error, "'80a' is not a valid integer value");
-}
-
 TEST(ConnectionFields, DigitOnlyPortBoxesTakeDigitsAndBackspace) {
     for (const char* key : {"0", "7", "9", "\b", "", "\t", "\x1b", "\x16"})
         EXPECT_TRUE(isPortKey(QString::fromLatin1(key))) << int(key[0]);

@@ -121,5 +121,6 @@ void TfrmMain::imgGetMoveFolderClick() {
 }
 
 void TfrmMain::imgGetDownFolderClick() {
+    ensureFolder(edtDownSavePath->text());
     openPathChooser(edtDownSavePath);
 }

@@ -147,6 +147,9 @@ private:
     void pbOpenFolderClick();
     void imgGetMoveFolderClick();
     void imgGetDownFolderClick();
+    // The FTP settings dialogs.
+    void pbDownFTPSettingsClick();
+    void pbUpFTPSettingsClick();
 
     // Rules between the option controls.
     void UpdateSizeControls();
@@ -174,7 +177,6 @@ private:
     void pbDisconnectClick();
     void showConnected(bool connected);
     void imgFtpDirUpClick();
-    static QString parentRemotePath(const QString& path);
     void enterRemoteFolder(const ItemData& row);
     void reportRefusal();
     MarkingRules markingRules() const;

@@ -2,8 +2,8 @@
 #include "app/tfrmmain.h"
 
 #include "jobs/outputformats.h"
-#include "widgets/artwork.h"
 #include "widgets/buttonart.h"
+#include "widgets/dialogparts.h"
 #include "widgets/tpicbutton.h"
 
 #include <QCheckBox>
@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,26 +31,6 @@ TPicButton* panelButton(const char* objectName, const QString& caption, QSize si
     button->setFixedSize(size);
     dressButton(button, caption);
     return button;
-}
-
-TPicButton* folderImage(const char* objectName, QWidget* parent) {
-    auto* image = new TPicButton(parent);
-    image->setObjectName(QString::fromLatin1(objectName));
-    image->setFixedSize(24, 22);
-    const QPixmap folder = Artwork::folderPicture(QSize(24, 22), Artwork::finestRatio());
-    image->setPic(folder);
-    image->setHoverPic(folder);
-    image->setKeyDownPic(folder);
-    QPixmap faded(folder.size());
-    faded.setDevicePixelRatio(folder.devicePixelRatio());
-    faded.fill(Qt::transparent);
-    QPainter painter(&faded);
-    painter.setOpacity(0.4);
-    painter.drawPixmap(0, 0, folder);
-    painter.end();
-    image->setDisabledImage(faded);
-    image->setToolTip(QStringLiteral("Choose a folder"));
-    return image;
 }
 
 QLineEdit* pathEdit(const char* objectName, QWidget* parent) {
@@ -120,12 +99,12 @@ QWidget* TfrmMain::makeSwitcherFoldersGroup(QWidget* parent) {
     cbxMoveConverted = makeCheckBox("cbxMoveConverted", "Save converted files to :", group);
     pbOpenFolder = panelButton("pbOpenFolder", QStringLiteral("Open folder"), {100, 20}, group);
     edtConvMovePath = pathEdit("edtConvMovePath", group);
-    imgGetMoveFolder = folderImage("imgGetMoveFolder", group);
+    imgGetMoveFolder = makeFolderImage(QStringLiteral("imgGetMoveFolder"), group);
     auto* downLabel = new QLabel(QStringLiteral("Save downloaded files to :"), group);
     pbDownFTPSettings =
         panelButton("pbDownFTPSettings", QStringLiteral("Download settings"), {115, 20}, group);
     edtDownSavePath = pathEdit("edtDownSavePath", group);
-    imgGetDownFolder = folderImage("imgGetDownFolder", group);
+    imgGetDownFolder = makeFolderImage(QStringLiteral("imgGetDownFolder"), group);
     cbUploadFiles = makeCheckBox("cbUploadFiles", "Upload files when work is finished", group);
     pbUpFTPSettings = panelButton("pbUpFTPSettings", QStringLiteral("Upload settings"), {115, 20}, group);
 

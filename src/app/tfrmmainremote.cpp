@@ -2,6 +2,7 @@
 #include "app/tfrmmain.h"
 
 #include "app/itemlistmodel.h"
+#include "app/remotepath.h"
 #include "app/titemview.h"
 #include "ftp/ftpsession.h"
 #include "ftp/remoterows.h"
@@ -66,13 +67,6 @@ void TfrmMain::imgFtpDirUpClick() {
     RefreshItems();
 }
 
-QString TfrmMain::parentRemotePath(const QString& path) {
-    for (qsizetype i = path.size() - 2; i >= 0; --i)
-        if (path.at(i) == u'/')
-            return path.left(i);
-    return QString();
-}
-
 void TfrmMain::enterRemoteFolder(const ItemData& row) {
     if (!FTPSession1->IsConnected() || row.IsFile)
         return;
@@ -80,8 +74,7 @@ void TfrmMain::enterRemoteFolder(const ItemData& row) {
         reportRefusal();
         return;
     }
-    const QString path = edtFTPPath->text();
-    edtFTPPath->setText(path.isEmpty() ? row.Name : path + u'/' + row.Name);
+    edtFTPPath->setText(childRemotePath(edtFTPPath->text(), row.Name));
     RefreshItems();
 }
 

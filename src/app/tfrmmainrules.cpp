@@ -112,4 +112,6 @@ void TfrmMain::connectOptionReactions() {
     connect(pbOpenFolder, &TPicButton::clicked, this, &TfrmMain::pbOpenFolderClick);
     connect(imgGetMoveFolder, &TPicButton::clicked, this, &TfrmMain::imgGetMoveFolderClick);
     connect(imgGetDownFolder, &TPicButton::clicked, this, &TfrmMain::imgGetDownFolderClick);
+    connect(pbDownFTPSettings, &TPicButton::clicked, this, &TfrmMain::pbDownFTPSettingsClick);
+    connect(pbUpFTPSettings, &TPicButton::clicked, this, &TfrmMain::pbUpFTPSettingsClick);
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -99,6 +100,32 @@ void shootPrinting(TfrmMain& window, const QString& path) {
     server.waitUntilIdle(60000);
 }
 
+// The two settings dialogs, the upload one filled in by hand and browsing the server with the
+// folder chooser.
+void shootFtpSettings(TfrmMain& window, const QString& out) {
+    ModalRunner::setNextHandler([out, &window](QDialog& dialog) {
+        const TFTPSettings& demo = window.DownloadConnection;
+        const std::pair<const char*, QString> typed[] = {{"edtFTPHost", demo.Host},
+                                                         {"edtFTPLogin", demo.User},
+                                                         {"edtFTPPassword", demo.Password},
+                                                         {"edtFTPPort", QString::number(demo.Port)},
+                                                         {"edtDownloadPath", QStringLiteral("album")}};
+        for (const auto& [name, text] : typed)
+            dialog.findChild<QLineEdit*>(QLatin1String(name))->setText(text);
+        dialog.grab().save(out + QStringLiteral("/upload-settings.png"));
+        ModalRunner::setNextHandler([out](QDialog& chooser) {
+            auto* folders = chooser.findChild<QListWidget*>(QStringLiteral("lbHostFolders"));
+            folders->setCurrentRow(folders->count() - 1);
+            chooser.grab().save(out + QStringLiteral("/ftp-directory.png"));
+        });
+        Q_EMIT dialog.findChild<TPicButton*>(QStringLiteral("Image4"))->clicked();
+    });
+    Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbUpFTPSettings"))->clicked();
+    ModalRunner::setNextHandler(
+        [out](QDialog& dialog) { dialog.grab().save(out + QStringLiteral("/download-settings.png")); });
+    Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbDownFTPSettings"))->clicked();
+}
+
 // The list showing a folder of an FTP server: a private server on the loopback address serving a
 // second sample folder, one of whose files is large enough for the download window to be seen at work.
 void shootFtp(TfrmMain& window, const QString& out) {
@@ -124,6 +151,7 @@ void shootFtp(TfrmMain& window, const QString& out) {
     Q_EMIT source->activated(1);
     Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbConnect"))->clicked();
     shoot(&window, out + QStringLiteral("/main-window-ftp.png"));
+    shootFtpSettings(window, out);
 
     const QString path = out + QStringLiteral("/downloading-progress.png");
     ModalRunner::setNextHandler([path](QDialog& progress) {

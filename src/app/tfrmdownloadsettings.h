@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/tfrmftpsettings.h"
+
+// "Download settings": the download connection, whose path box is the local folder that receives
+// downloads. That folder lives in the main window's own box, which Ok writes too.
+class TfrmDownloadSettings : public TfrmFTPSettings {
+    Q_OBJECT
+public:
+    TfrmDownloadSettings(TFTPSettings& settings, QLineEdit* edtDownSavePath, TFTPSession& mainSession,
+                         QWidget* parent = nullptr);
+
+protected:
+    void Image4Click() override;
+    void pathWritten(const QString& path) override;
+
+private:
+    QLineEdit* m_edtDownSavePath;
+};

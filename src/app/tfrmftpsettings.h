@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/connectionfields.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class TFTPSession;
+class TPicButton;
+
+// The layout both FTP settings dialogs share: the server and proxy fields, the path box with its
+// browse image, the overwrite option, Ok and Cancel. Ok writes every field into the stored
+// connection and closes the main window's session when it is open; Cancel writes nothing. A port
+// text that is not a whole number keeps the dialog open and the connection untouched.
+class TfrmFTPSettings : public QDialog {
+    Q_OBJECT
+protected:
+    TfrmFTPSettings(const QString& caption, const QString& pathCaption, TFTPSettings& settings,
+                    QString TFTPSettings::*pathField, TFTPSession& mainSession, QWidget* parent);
+
+    // The browse image beside the path box.
+    virtual void Image4Click() = 0;
+    // Called after Ok has written the connection, for a path box that also lives elsewhere.
+    virtual void pathWritten(const QString& path);
+
+    ConnectionFields fields() const;
+    void showFields(const ConnectionFields& fields);
+    QLineEdit* pathBox() const { return edtDownloadPath; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* addEdit(QGridLayout* grid, int row, int column, const char* objectName, const QString& caption,
+                       int minimumWidth, int span = 1);
+    void addSection(QGridLayout* grid, int row, const char* objectName, const QString& caption);
+    void addFtpFields(QGridLayout* grid);
+    void addProxyFields(QGridLayout* grid);
+    QLayout* makePathRow(const QString& pathCaption);
+    void pbtnChooseClick();
+
+    TFTPSettings& m_settings;
+    QString TFTPSettings::*m_pathField;
+    TFTPSession& m_mainSession;
+
+    QLineEdit* edtFTPHost = nullptr;
+    QLineEdit* edtFTPLogin = nullptr;
+    QLineEdit* edtFTPPassword = nullptr;
+    QLineEdit* edtFTPPort = nullptr;
+    QLineEdit* edtProxyHost = nullptr;
+    QLineEdit* edtProxyLogin = nullptr;
+    QLineEdit* edtProxyPassword = nullptr;
+    QLineEdit* edtProxyPort = nullptr;
+    QLineEdit* edtDownloadPath = nullptr;
+    TPicButton* Image4 = nullptr;
+    QCheckBox* cbOverwriteOldFiles = nullptr;
+};

@@ -109,10 +109,8 @@ void TfrmFTPDirectoryChoose::lbHostFoldersDblClick() {
         reportRefusal();
 }
 
-// The box cannot name a folder above the login folder, so the chooser does not go there.
+// CDUP is sent from the login folder too; the box, empty there, stays empty.
 void TfrmFTPDirectoryChoose::Image1Click() {
-    if (edtSelFolder->text().isEmpty())
-        return;
     if (!m_session->LeaveFolder()) {
         reportRefusal();
         return;

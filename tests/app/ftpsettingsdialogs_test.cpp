@@ -268,12 +268,14 @@ TEST_F(FtpSettingsDialogsTest, AnUploadPathThatIsGoneOpensAtTheLoginFolder) {
         [this](QDialog& chooser) {
             EXPECT_EQ(box(chooser, "edtSelFolder")->text(), "");
             EXPECT_THAT(listed(chooser), UnorderedElementsAre("photos", "docs"));
-            // Up from the login folder stays there: the box cannot name a folder above it.
+            // Up from the login folder still asks the server (which keeps its users in their root);
+            // the box stays empty.
             click(chooser, "Image1");
+            EXPECT_TRUE(server.waitForLog("<- CDUP"));
+            EXPECT_EQ(box(chooser, "edtSelFolder")->text(), "");
             EXPECT_THAT(listed(chooser), UnorderedElementsAre("photos", "docs"));
             doubleClick(chooser, "docs");
             EXPECT_TRUE(server.waitForLog("<- CWD docs"));
-            EXPECT_FALSE(server.log().contains("<- CDUP"));
             click(chooser, "pbtnChoose");
         },
         [](QDialog& dialog) { EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "docs"); });

@@ -69,6 +69,35 @@ TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesTheTem
     EXPECT_EQ(received.last().left(5), "DELE ");
 }
 
+QList<S::Step> stored(const QByteArray& name) {
+    return {S::expect("PORT "),    S::send("200 ok\r\n"), S::expect("STOR " + name),
+            S::send("150 go\r\n"), S::holdData(),         S::send("226 stored\r\n")};
+}
+
+TEST_F(UpJobScripted, AServerThatWillNotRenameOntoAFileHasItDeletedFirst) {
+    ASSERT_TRUE(writeFile(local("a.jpg"), "new"));
+    const QList<S::Step> refusedOntoAFile = {S::expect("RNFR .vantorix-"), S::send("350 go on\r\n"),
+                                             S::expect("RNTO a.jpg"),      S::send("553 exists\r\n"),
+                                             S::expect("DELE a.jpg"),      S::send("250 deleted\r\n"),
+                                             S::expect("RNFR .vantorix-"), S::send("350 go on\r\n"),
+                                             S::expect("RNTO a.jpg"),      S::send("250 renamed\r\n")};
+    const QList<S::Step> noRenameAtAll =
+        QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("502 no\r\n"),        S::expect("DELE a.jpg"),
+                       S::send("250 deleted\r\n"),   S::expect("RNFR .vantorix-"), S::send("502 no\r\n"),
+                       S::expect("DELE .vantorix-"), S::send("250 deleted\r\n")} +
+        stored("a.jpg");
+    for (const QList<S::Step>& steps : {refusedOntoAFile, noRenameAtAll}) {
+        ScriptedFtpServer server(loginEnterAndList(kOldA) + stored(".vantorix-") + steps +
+                                 QList<S::Step>{S::waitForClose()});
+        const UpJobResult result = run(server, localRows(m_dir.path(), false));
+        server.finish();
+
+        EXPECT_EQ(server.problem(), QString());
+        EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
+        EXPECT_EQ(result.filesStored, 1);
+    }
+}
+
 TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {
     ASSERT_TRUE(QDir(m_dir.path()).mkpath("album"));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath("line\rbreak"));

@@ -2,6 +2,7 @@
 #include "batch/downloadcommand.h"
 #include "batch/lscommand.h"
 #include "batch/printcommand.h"
+#include "batch/uploadcommand.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ const Command kCommands[] = {
     {"print", runPrintCommand, "print the images of a folder tree", true},
     {"ls", runLsCommand, "list a folder of an FTP server"},
     {"download", runDownloadCommand, "download the images of a folder of an FTP server"},
+    {"upload", runUploadCommand, "upload the images of a folder tree to an FTP server"},
 };
 
 const Command* commandNamed(const char* name) {

@@ -1,4 +1,5 @@
 // vantorix-batch download, run as a user would run it, against pyftpdlib on loopback.
+#include "batchrun.h"
 #include "ftpserverprocess.h"
 #include "qtprinters.h"
 #include "scriptedftpserver.h"
@@ -6,7 +7,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -15,12 +15,6 @@
 #include <csignal>
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class DownloadCommand : public ::testing::Test {
 protected:
@@ -34,18 +28,8 @@ protected:
         ASSERT_TRUE(m_server.startPyftpdlib(m_root.path(), "loader", "pw")) << m_server.log().toStdString();
     }
 
-    // Runs the command with a settings store of its own below the test's folder.
-    Outcome download(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_CONFIG_HOME", m_local.filePath("config"));
-        process.setProcessEnvironment(environment);
-        process.start(VANTORIX_PROGRAM_DIR "/vantorix-batch", QStringList{"download"} + args);
-        onStarted(process);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    BatchOutcome download(const QStringList& args) {
+        return runBatch(QStringList{"download"} + args, m_local.filePath("config"), onStarted);
     }
     QStringList connection() const {
         return {"--host", "127.0.0.1", "--port",          QString::number(m_server.port()),
@@ -68,13 +52,13 @@ TEST_F(DownloadCommand, NamesMarkOnlyTheirRowsAndTheStoredSettingsFillInTheRest)
         "\nDownFTPUser=loader\nDownFTPPass=pw\nDownFTPPath=photos\nDownFTPSavePath=" + to().toUtf8() + "\n";
     ASSERT_TRUE(writeFile(store, settings));
 
-    const Outcome named = download({"--log", m_local.filePath("named.log"), "photos", "two words.png"});
+    const BatchOutcome named = download({"--log", m_local.filePath("named.log"), "photos", "two words.png"});
     EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
     EXPECT_EQ(downloaded(), QStringList{"two words.png"});
     EXPECT_TRUE(named.out.contains("Item : a.jpg Checked :0\n")) << named.out.toStdString();
     EXPECT_EQ(named.out, QString::fromUtf8(readFile(m_local.filePath("named.log"))).replace("\r\n", "\n"));
 
-    const Outcome stored = download({"--quiet", "--log", m_local.filePath("stored.log")});
+    const BatchOutcome stored = download({"--quiet", "--log", m_local.filePath("stored.log")});
     EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
     EXPECT_EQ(downloaded(), QStringList({"a.jpg", "two words.png"}));
     EXPECT_EQ(stored.out, QString());
@@ -99,7 +83,7 @@ TEST_F(DownloadCommand, ExitStatusSaysHowTheRunEnded) {
         {{"--all-files", "photos", "broken.jpg"}, 1},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = download(
+        const BatchOutcome outcome = download(
             connection() + QStringList{"--to", to(), "--quiet", "--log", m_local.filePath("download.log")} +
             c.args);
         EXPECT_EQ(outcome.exitCode, c.exitCode)
@@ -117,7 +101,7 @@ TEST_F(DownloadCommand, CtrlCCutsAWaitForTheServerShort) {
             QThread::msleep(20);
         ::kill(pid_t(process.processId()), SIGINT);
     };
-    const Outcome outcome =
+    const BatchOutcome outcome =
         download({"--host", "127.0.0.1", "--port", QString::number(silent.port()), "--to", to(), "photos"});
     EXPECT_EQ(outcome.exitCode, 130) << outcome.err.toStdString();
 }

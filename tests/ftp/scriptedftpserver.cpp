@@ -97,6 +97,7 @@ void ScriptedFtpServer::run() {
                 break;
             }
             case Step::Action::HoldData:
+                closeFd(m_held);
                 m_held = connectBack();
                 ok = m_held >= 0;
                 break;

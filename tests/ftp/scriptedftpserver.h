@@ -22,7 +22,8 @@ public:
     static Step expect(const QByteArray& commandStart) { return {Step::Action::Expect, commandStart}; }
     // Connects to the address of the last PORT command, sends bytes and closes.
     static Step sendData(const QByteArray& bytes) { return {Step::Action::SendData, bytes}; }
-    // Connects to the address of the last PORT command and keeps it open until the script ends.
+    // Connects to the address of the last PORT command and keeps it open until the script ends or the
+    // next holdData.
     static Step holdData() { return {Step::Action::HoldData, {}}; }
     static Step close() { return {Step::Action::Close, {}}; }
     static Step waitForClose() { return {Step::Action::WaitForClose, {}}; }

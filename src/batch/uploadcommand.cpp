@@ -1,0 +1,94 @@
+#include "batch/uploadcommand.h"
+
+#include "batch/consoleline.h"
+#include "batch/interruptflag.h"
+#include "batch/jobreport.h"
+#include "batch/printablename.h"
+#include "batch/rootrows.h"
+#include "batch/storedupload.h"
+#include "batch/terminalprogress.h"
+#include "batch/uploadrequest.h"
+#include "core/programfolder.h"
+
+#include <cstdio>
+
+namespace {
+
+const QString kCommand = QStringLiteral("vantorix-batch upload: ");
+
+// The job's host on a terminal: parameters and rows fixed in advance, Ctrl-C as Cancel, a line for each
+// file started on standard output and its bytes drawn on standard error.
+class TerminalUpHost : public UpJobHost {
+public:
+    TerminalUpHost(const UploadRequest& request, QList<ItemData> rows, TerminalProgress& progress)
+        : m_request(request), m_rows(std::move(rows)), m_progress(progress) {}
+
+    UpParams loadParams() override { return m_request.params; }
+    QList<ItemData> loadRootItems() override { return m_rows; }
+    void showStatus(const UpStatus& status) override {
+        const QString name = printableName(status.CurrentFileName);
+        if (status.FilesStarted != m_filesStarted && !m_request.quiet) {
+            m_progress.clear();
+            printLine(stdout, QStringLiteral("File %1 from %2 : %3")
+                                  .arg(status.FilesStarted)
+                                  .arg(status.FilesTotal)
+                                  .arg(name));
+        }
+        m_filesStarted = status.FilesStarted;
+        m_progress.show(status.FilesStarted, QStringLiteral("%1  %2 of %3 bytes")
+                                                 .arg(name)
+                                                 .arg(status.CurrentFileBytes)
+                                                 .arg(status.CurrentFileSize));
+    }
+    bool cancelRequested() override { return interruptRequested(); }
+
+private:
+    const UploadRequest& m_request;
+    QList<ItemData> m_rows;
+    TerminalProgress& m_progress;
+    int m_filesStarted = 0;
+};
+
+int reportEnd(const UpJobResult& result) {
+    using Ending = UpJobResult::Ending;
+    if (interruptRequested())
+        return kExitInterrupted;
+    if (result.ending == Ending::ConnectFailed && result.error.ErrorKind != TFTPError::Kind::Reply) {
+        printLine(stderr, QStringLiteral("Host not found. Operation aborted."));
+        return kExitUnreachable;
+    }
+    if (result.ending != Ending::Completed) {
+        printLine(stderr,
+                  kCommand + QStringLiteral("the upload stopped: ") + printableName(result.error.Text));
+        return kExitSomeFailed;
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+int runUploadCommand(const QStringList& args) {
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUploadUsage, stdout);
+        return kExitDone;
+    }
+    auto parsed = parseUploadRequest(args, programFolder(), storedUploadSettings());
+    if (auto* error = std::get_if<UsageError>(&parsed)) {
+        printLine(stderr, kCommand + error->reason);
+        return kExitBadUsage;
+    }
+    const UploadRequest& request = std::get<UploadRequest>(parsed);
+    auto rows = rootRows(request.folder, request.params.Extensions, request.params.IncludeSubfolders,
+                         request.allFiles, request.names);
+    if (auto* error = std::get_if<UsageError>(&rows)) {
+        printLine(stderr, kCommand + error->reason);
+        return kExitBadUsage;
+    }
+
+    installInterruptFlag();
+    TerminalProgress progress(QStringLiteral("files started"));
+    TerminalUpHost host(request, std::get<QList<ItemData>>(rows), progress);
+    const UpJobResult result = UpJob(host, {}).run();
+    progress.clear();
+    return reportEnd(result);
+}

@@ -1,0 +1,62 @@
+#include "batch/uploadrequest.h"
+
+#include "batch/connectionoptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+const char* const kUploadUsage =
+    "usage: vantorix-batch upload [--host H] [--port P] [--user U] [--password-file F] [--remote PATH]\n"
+    "                             [--subfolders] [--overwrite] [--all-files] [--quiet] FOLDER [NAME...]\n"
+    "\n"
+    "Uploads the images of the local FOLDER (or only the entries NAME...) into the FTP folder PATH.\n"
+    "Server, login, PATH and the overwrite rule default to the upload settings of the windowed program.\n"
+    "  --host H, --port P, --user U   the server and the login (active mode)\n"
+    "  --password-file F   read the password from the first line of F\n"
+    "  --remote PATH       upload into PATH, relative to the login folder\n"
+    "  --subfolders        also mirror the marked folders with their images, to any depth\n"
+    "  --overwrite         replace files already on the server (a replaced file changes only once the\n"
+    "                      new one has arrived whole)\n"
+    "  --all-files         list files that are not images too (unmarked unless named; never uploaded)\n"
+    "  --quiet             do not print a line for each file started\n"
+    "Exit status: 0 every marked image stored (or already there without --overwrite), 1 the upload\n"
+    "stopped early, 2 bad usage, 3 the host cannot be reached, 130 interrupted.\n";
+
+std::variant<UploadRequest, UsageError> parseUploadRequest(const QStringList& args,
+                                                           const QString& programFolder,
+                                                           const TFTPSettings& stored) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const ConnectionOptions connection;
+    connection.addTo(parser);
+    const QCommandLineOption remote(QStringLiteral("remote"), {}, QStringLiteral("PATH"));
+    const QCommandLineOption subfolders(QStringLiteral("subfolders"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
+    const QCommandLineOption allFiles(QStringLiteral("all-files"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"));
+    parser.addOptions({remote, subfolders, overwrite, allFiles, quiet});
+    if (!parser.parse(QStringList{QStringLiteral("upload")} + args))
+        return UsageError{parser.errorText()};
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return UsageError{QStringLiteral("no FOLDER given")};
+    if (!QFileInfo(positional.first()).isDir())
+        return UsageError{QStringLiteral("%1 is not a folder").arg(positional.first())};
+
+    UploadRequest request;
+    UpParams& p = request.params;
+    p.Connection = stored;
+    if (const QString error = connection.applyTo(parser, p.Connection); !error.isEmpty())
+        return UsageError{error};
+    if (parser.isSet(remote))
+        p.Connection.RemotePath = parser.value(remote);
+    p.Connection.OverwriteOld = stored.OverwriteOld || parser.isSet(overwrite);
+    p.IncludeSubfolders = parser.isSet(subfolders);
+    p.Extensions = ImageExtensions::load(programFolder + QStringLiteral("img_ext.lst"));
+    request.folder = QDir::cleanPath(QFileInfo(positional.first()).absoluteFilePath());
+    request.allFiles = parser.isSet(allFiles);
+    request.names = positional.mid(1);
+    request.quiet = parser.isSet(quiet);
+    return request;
+}

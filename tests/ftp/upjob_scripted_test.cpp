@@ -1,0 +1,147 @@
+// The upload job against a scripted server that breaks a transfer or refuses a command, and with local
+// names that cannot be sent.
+#include "downjobfixture.h"
+#include "qtprinters.h"
+#include "scriptedftpserver.h"
+#include "testfiles.h"
+#include "upjobfixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = ScriptedFtpServer;
+
+// Logs in, enters "up" and lists it.
+QList<S::Step> loginEnterAndList(const QByteArray& listing) {
+    return {S::send("220 ready\r\n"), S::expect("USER "),  S::send("331 pw\r\n"),   S::expect("PASS "),
+            S::send("230 in\r\n"),    S::expect("TYPE I"), S::send("200 ok\r\n"),   S::expect("SYST"),
+            S::send("215 UNIX\r\n"),  S::expect("CWD up"), S::send("250 ok\r\n"),   S::expect("PORT "),
+            S::send("200 ok\r\n"),    S::expect("LIST"),   S::send("150 here\r\n"), S::sendData(listing),
+            S::send("226 done\r\n")};
+}
+
+const QByteArray kOldA = "-rw-r--r-- 1 u g 3 Dec  7  2025 a.jpg\r\n";
+
+class UpJobScripted : public ::testing::Test {
+protected:
+    UpJobResult run(const ScriptedFtpServer& server, const QList<ItemData>& rows, bool overwrite = true) {
+        UpParams p;
+        p.Connection.Host = "127.0.0.1";
+        p.Connection.Port = server.port();
+        p.Connection.User = "u";
+        p.Connection.Password = "p";
+        p.Connection.RemotePath = "up";
+        p.Connection.OverwriteOld = overwrite;
+        p.IncludeSubfolders = true;
+        p.Extensions = testExtensions();
+        TestUpHost host(p, rows);
+        return runUpJob(host, 2000);
+    }
+    QString local(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesTheTemporaryOne) {
+    ASSERT_TRUE(writeFile(local("a.jpg"), QByteArray(1000, 'n')));
+    ScriptedFtpServer server(
+        loginEnterAndList(kOldA) +
+        QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"), S::expect("STOR .vantorix-"),
+                       S::send("150 go\r\n"), S::holdData(),
+                       S::send("426 Connection closed; transfer aborted.\r\n"),
+                       S::send("226 Closing data connection.\r\n"), S::expect("DELE .vantorix-"),
+                       S::send("250 deleted\r\n"), S::waitForClose()});
+    const UpJobResult result = run(server, localRows(m_dir.path(), false));
+    server.finish();
+
+    EXPECT_EQ(server.problem(), QString());
+    EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
+    EXPECT_EQ(result.error.Text, "Connection closed; transfer aborted.");
+    EXPECT_EQ(result.filesNotUploaded, 1);
+    const QList<QByteArray> received = server.received();
+    ASSERT_GE(received.size(), 2);
+    // The temporary file removed is the one stored; nothing else touched a.jpg.
+    EXPECT_EQ(received.last().mid(5), received[received.size() - 2].mid(5));
+    EXPECT_EQ(received.last().left(5), "DELE ");
+}
+
+QList<S::Step> stored(const QByteArray& name) {
+    return {S::expect("PORT "),    S::send("200 ok\r\n"), S::expect("STOR " + name),
+            S::send("150 go\r\n"), S::holdData(),         S::send("226 stored\r\n")};
+}
+
+TEST_F(UpJobScripted, AServerThatWillNotRenameOntoAFileHasItDeletedFirst) {
+    ASSERT_TRUE(writeFile(local("a.jpg"), "new"));
+    const QList<S::Step> refusedOntoAFile = {S::expect("RNFR .vantorix-"), S::send("350 go on\r\n"),
+                                             S::expect("RNTO a.jpg"),      S::send("553 exists\r\n"),
+                                             S::expect("DELE a.jpg"),      S::send("250 deleted\r\n"),
+                                             S::expect("RNFR .vantorix-"), S::send("350 go on\r\n"),
+                                             S::expect("RNTO a.jpg"),      S::send("250 renamed\r\n")};
+    const QList<S::Step> noRenameAtAll =
+        QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("502 no\r\n"),        S::expect("DELE a.jpg"),
+                       S::send("250 deleted\r\n"),   S::expect("RNFR .vantorix-"), S::send("502 no\r\n"),
+                       S::expect("DELE .vantorix-"), S::send("250 deleted\r\n")} +
+        stored("a.jpg");
+    for (const QList<S::Step>& steps : {refusedOntoAFile, noRenameAtAll}) {
+        ScriptedFtpServer server(loginEnterAndList(kOldA) + stored(".vantorix-") + steps +
+                                 QList<S::Step>{S::waitForClose()});
+        const UpJobResult result = run(server, localRows(m_dir.path(), false));
+        server.finish();
+
+        EXPECT_EQ(server.problem(), QString());
+        EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
+        EXPECT_EQ(result.filesStored, 1);
+    }
+}
+
+TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("album"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("line\rbreak"));
+    ASSERT_TRUE(writeFile(local("two\r\nDELE a.jpg"), "x"));
+    auto row = [&](const QString& name, bool isFile) {
+        ItemData r;
+        r.Marked = true;
+        r.Name = name;
+        r.FullPath = local(name);
+        r.Ext = upperExtension(name);
+        r.IsFile = isFile;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        ItemData row;
+        QList<S::Step> steps;
+        TFTPError::Kind kind;
+        QByteArray lastReceived;
+    };
+    const QList<Case> cases = {
+        {"MKD refused",
+         row("album", false),
+         {S::expect("MKD album"), S::send("550 Permission denied.\r\n")},
+         TFTPError::Kind::Reply,
+         "MKD album"},
+        {"a file name with CR LF", row("two\r\nDELE a.jpg", true), {}, TFTPError::Kind::Local, "LIST"},
+        {"a folder name with CR", row("line\rbreak", false), {}, TFTPError::Kind::Local, "LIST"},
+        {"a name with NUL",
+         row(QString("nul") + QChar(0) + ".jpg", true),
+         {},
+         TFTPError::Kind::Local,
+         "LIST"},
+    };
+    for (const Case& c : cases) {
+        ScriptedFtpServer server(loginEnterAndList(kOldA) + c.steps + QList<S::Step>{S::waitForClose()});
+        const UpJobResult result = run(server, {c.row});
+        server.finish();
+
+        EXPECT_EQ(server.problem(), QString()) << c.what;
+        EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed) << c.what;
+        EXPECT_EQ(result.error.ErrorKind, c.kind) << c.what;
+        EXPECT_EQ(server.received().last(), c.lastReceived) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// vantorix-batch upload, run as a user would run it, against pyftpdlib on loopback.
+#include "batchrun.h"
+#include "ftpserverprocess.h"
+#include "qtprinters.h"
+#include "scriptedftpserver.h"
+#include "testfiles.h"
+#include "upjobfixture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class UploadCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir(m_root.path()).mkpath("up"));
+        ASSERT_TRUE(QDir(m_local.path()).mkpath("photos/album"));
+        for (const QString& name : QStringList{"a.jpg", "two words.png", "notes.txt", "album/b.png"})
+            ASSERT_TRUE(writeFile(photos() + "/" + name, "bytes of " + name.toUtf8()));
+        ASSERT_TRUE(writeFile(m_local.filePath("password"), "pw\n"));
+        ASSERT_TRUE(m_server.startPyftpdlib(m_root.path(), "loader", "pw")) << m_server.log().toStdString();
+    }
+
+    BatchOutcome upload(const QStringList& args) {
+        return runBatch(QStringList{"upload"} + args, m_local.filePath("config"), onStarted);
+    }
+    QStringList connection() const {
+        return {"--host", "127.0.0.1", "--port",          QString::number(m_server.port()),
+                "--user", "loader",    "--password-file", m_local.filePath("password")};
+    }
+    QString photos() const { return m_local.filePath("photos"); }
+    QStringList uploaded() const { return treeBelow(m_root.filePath("up")); }
+
+    std::function<void(QProcess&)> onStarted = [](QProcess&) {};
+    QTemporaryDir m_root;
+    QTemporaryDir m_local;
+    FtpServerProcess m_server;
+};
+
+TEST_F(UploadCommand, NamesMarkOnlyTheirRowsAndTheStoredSettingsFillInTheRest) {
+    const QString store = m_local.filePath("config/Zelvano/Zelvano.conf");
+    ASSERT_TRUE(QDir().mkpath(m_local.filePath("config/Zelvano")));
+    const QByteArray settings =
+        "[Settings]\nUpFTPHost=127.0.0.1\nUpFTPPort=" + QByteArray::number(m_server.port()) +
+        "\nUpFTPUser=loader\nUpFTPPass=pw\nUpFTPPath=up\n";
+    ASSERT_TRUE(writeFile(store, settings));
+
+    const BatchOutcome named = upload({photos(), "two words.png"});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(named.out, "File 1 from 1 : two words.png\n");
+    EXPECT_EQ(uploaded(), QStringList{"two words.png"});
+
+    const BatchOutcome stored = upload({"--quiet", "--subfolders", photos()});
+    EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    EXPECT_EQ(stored.out, QString());
+    EXPECT_EQ(uploaded(), QStringList({"a.jpg", "album", "album/b.png", "two words.png"}));
+    EXPECT_EQ(readFile(store), settings);
+}
+
+TEST_F(UploadCommand, ExitStatusSaysHowTheRunEnded) {
+    const QString closedPort = QString::number(FtpServerProcess::freePort("127.0.0.1"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+    };
+    const QList<Case> cases = {
+        {{"--remote", "up", photos(), "a.jpg"}, 0},
+        {{"--remote", "up", photos(), "nothere.jpg"}, 2},
+        {{"--remote", "up", "--bogus", photos()}, 2},
+        {{"--remote", "up"}, 2},
+        {{"--remote", "up", m_local.filePath("password")}, 2},
+        {{"--port", "0", photos()}, 2},
+        {{"--port", closedPort, photos()}, 3},
+        {{"--remote", "no such folder", photos()}, 1},
+    };
+    for (const Case& c : cases) {
+        const BatchOutcome outcome = upload(connection() + QStringList{"--quiet"} + c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode)
+            << c.args.join(' ').toStdString() << ": " << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err.count('\n'), c.exitCode == 0 ? 0 : 1) << outcome.err.toStdString();
+    }
+}
+
+TEST_F(UploadCommand, CtrlCCutsAWaitForTheServerShort) {
+    using S = ScriptedFtpServer;
+    ScriptedFtpServer silent({S::send("220 ready\r\n"), S::expect("USER "), S::waitForClose()});
+    onStarted = [&](QProcess& process) {
+        const QDeadlineTimer deadline(20000);
+        while (silent.received().isEmpty() && !deadline.hasExpired())
+            QThread::msleep(20);
+        ::kill(pid_t(process.processId()), SIGINT);
+    };
+    const BatchOutcome outcome =
+        upload({"--host", "127.0.0.1", "--port", QString::number(silent.port()), photos()});
+    EXPECT_EQ(outcome.exitCode, 130) << outcome.err.toStdString();
+}
+
+}  // namespace

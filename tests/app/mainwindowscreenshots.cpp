@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -128,6 +129,39 @@ void shootFtpSettings(TfrmMain& window, const QString& out) {
 
 // The list showing a folder of an FTP server: a private server on the loopback address serving a
 // second sample folder, one of whose files is large enough for the download window to be seen at work.
+// The upload window at work: Print, answered No, with "Upload files when work is finished" sends the
+// listed rows, one of them a large scan, to the demo server.
+void shootUpload(TfrmMain& window, const QString& served, const FtpServerProcess& server,
+                 const QString& path) {
+    QDir(served).mkdir(QStringLiteral("incoming"));
+    auto* source = window.findChild<QComboBox*>(QStringLiteral("cbSource"));
+    source->setCurrentIndex(0);
+    Q_EMIT source->activated(0);
+    const QString scans = window.treeFolder() + QStringLiteral("/Scans");
+    writeSample(scans + QStringLiteral("/receipt-0001.png"), Qt::lightGray);
+    QFile large(scans + QStringLiteral("/scan-0002.tif"));
+    if (large.open(QIODevice::WriteOnly))
+        large.resize(qint64(400) << 20);
+    large.close();
+    window.setTreeFolder(scans);
+    window.UploadConnection.Host = server.address();
+    window.UploadConnection.Port = server.port();
+    window.UploadConnection.User = window.UploadConnection.Password = QStringLiteral("demo");
+    window.UploadConnection.RemotePath = QStringLiteral("incoming");
+    window.findChild<QCheckBox*>(QStringLiteral("cbUploadFiles"))->setChecked(true);
+    window.setPrinterCheck([] { return true; });
+    MessageBox::setNextAnswer(QMessageBox::No);
+    ModalRunner::setNextHandler([path](QDialog& progress) {
+        auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("pbarCurrSize"));
+        if (QTest::qWaitFor([bar] { return bar->value() >= 20; }, 60000))
+            progress.grab().save(path);
+        QTest::keyClick(&progress, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 30000))
+            qWarning("The upload did not end in time.");
+    });
+    Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbPrint"))->clicked();
+}
+
 void shootFtp(TfrmMain& window, const QString& out) {
     QTemporaryDir served;
     const QString album = served.filePath(QStringLiteral("album"));
@@ -163,6 +197,7 @@ void shootFtp(TfrmMain& window, const QString& out) {
             qWarning("The download did not end in time.");
     });
     window.findChild<QAction*>(QStringLiteral("acConvert"))->trigger();
+    shootUpload(window, served.path(), server, out + QStringLiteral("/uploading-progress.png"));
 }
 
 // The pictures show a demo user's home, /home/demo, made for them and removed afterwards; where such

@@ -162,6 +162,31 @@ MainSettings defaultMainSettings(const QRect& windowBounds) {
     return s;
 }
 
+QStringList takeOutOfRangeSelectors(MainSettings& s, const MainSettings& defaults) {
+    struct Selector {
+        const char* name;
+        int MainSettings::*index;
+        int count;
+    };
+    static constexpr Selector kSelectors[] = {
+        {"ItemSource", &MainSettings::ItemSource, 2},
+        {"ViewMode", &MainSettings::ViewMode, 4},
+        {"SortBy", &MainSettings::SortBy, 4},
+        {"FolderPlace", &MainSettings::FolderPlace, 3},
+        {"ImageConvertFormat", &MainSettings::ImageConvertFormat, kOutputFormatCount},
+        {"WidthUnits", &MainSettings::WidthUnits, 3},
+    };
+    QStringList names;
+    for (const Selector& selector : kSelectors) {
+        int& index = s.*selector.index;
+        if (index >= 0 && index < selector.count)
+            continue;
+        index = defaults.*selector.index;
+        names << name(selector.name);
+    }
+    return names;
+}
+
 MainSettings readMainSettings(SettingsStore& store, const MainSettings& defaults) {
     MainSettings s = defaults;
     s.ItemSource = store.integer(name("ItemSource"), s.ItemSource);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class SettingsStore;
 
@@ -53,6 +54,9 @@ MainSettings defaultMainSettings(const QRect& windowBounds);
 // maximized window, "Build single tiff file" only for the TIFF format; the selector of multi-page
 // saving is not read (it is written for the conversion of the run that saved it).
 MainSettings readMainSettings(SettingsStore& store, const MainSettings& defaults);
+// Puts every list index that names no entry of its list back to its default, and gives the names of
+// those values in their stored order.
+QStringList takeOutOfRangeSelectors(MainSettings& settings, const MainSettings& defaults);
 // Writes every value in the save order, except the bounds of a maximized window, a current panel
 // other than 0, 1 or 2, and the names in keep, whose stored texts stay as they are.
 void writeMainSettings(SettingsStore& store, const MainSettings& settings, const QSet<QString>& keep = {});

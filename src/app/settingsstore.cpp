@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 
@@ -23,13 +24,46 @@ bool prepareFile(const QString& path) {
     return QFile::setPermissions(path, kOwnerOnly);
 }
 
+bool isSettingsLine(QStringView line) {
+    line = line.trimmed();
+    return line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'=') ||
+           (line.startsWith(u'[') && line.endsWith(u']'));
+}
+
+bool hasControlCharacters(QStringView text) {
+    for (const QChar c : text)
+        if (c < u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return true;
+    return false;
+}
+
+// Whether the contents can be settings the program wrote or a user edited: text in UTF-8 whose every
+// line is a section, a comment or a name with its value.
+bool isSettingsText(const QByteArray& contents) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(contents);
+    if (decoder.hasError() || hasControlCharacters(text))
+        return false;
+    for (const QStringView line : QStringView(text).split(u'\n'))
+        if (!isSettingsLine(line))
+            return false;
+    return true;
+}
+
+bool existsAsOtherThanSettings(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && !isSettingsText(file.readAll());
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore()
     : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zelvano"),
                  QStringLiteral("Zelvano")) {
     const QFileInfo file(m_settings.fileName());
-    m_readable = m_settings.status() == QSettings::NoError && (!file.exists() || file.isReadable());
+    m_notSettings = existsAsOtherThanSettings(file.absoluteFilePath());
+    m_readable =
+        m_settings.status() == QSettings::NoError && (!file.exists() || file.isReadable()) && !m_notSettings;
     m_settings.beginGroup(kGroup);
 }
 
@@ -37,6 +71,8 @@ QString SettingsStore::readError() const {
     QFile file(m_settings.fileName());
     if (QFileInfo(file).isDir())
         return QStringLiteral("Is a directory");
+    if (m_notSettings)
+        return QStringLiteral("Not a settings file; the settings of this run will not be saved.");
     return file.open(QIODevice::ReadOnly) ? QStringLiteral("Unreadable settings") : file.errorString();
 }
 

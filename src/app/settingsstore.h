@@ -13,7 +13,8 @@ class SettingsStore {
 public:
     SettingsStore();
 
-    // False when a settings file exists but cannot be read; every value then reads as its default.
+    // False when a settings file exists but cannot be read, or holds something other than settings;
+    // every value then reads as its default.
     bool isReadable() const { return m_readable; }
     QString fileName() const { return m_settings.fileName(); }
     // Why the file cannot be read, in the system's words.
@@ -39,5 +40,6 @@ private:
 
     QSettings m_settings;
     bool m_readable = true;
+    bool m_notSettings = false;
     QStringList m_failures;
 };

@@ -13,6 +13,7 @@
 #include "widgets/openpathchooser.h"
 #include "widgets/taboutbox.h"
 #include "widgets/tpicbutton.h"
+#include "widgets/wheelguard.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -27,6 +28,7 @@ TfrmMain::TfrmMain(QWidget* parent)
       m_items(new ItemListModel(m_icons.get(), this)) {
     buildWindow();
     connectReactions();
+    WheelGuard::installOnApplication(this);
     pbDisconnect->hide();
     CurrSetupPanel = 1;
     loadDataFiles();

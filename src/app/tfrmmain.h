@@ -188,6 +188,9 @@ private:
     void applyImageSettings(const MainSettings& s);
     void applyFtpSettings(const MainSettings& s);
     void ensureFolderOrReport(const QString& path);
+    void reportUnreadValues(const SettingsStore& store, const QStringList& outOfRange);
+    void releaseStoredValueOnChoice(QComboBox* selector, const QString& name);
+    void connectStoredValueReleases();
     void resetListOptions();
     void resetImageOptions();
 

@@ -52,19 +52,24 @@ void TfrmMain::cbxViewStyleChange() {
 }
 
 // Re-expresses both sizes in the new units by way of whole pixels. A size that is not a number stops
-// the conversion there: the texts converted so far stay, and the units they are in stay recorded.
+// the conversion: both texts stay as they were and the units list goes back to the units they are in,
+// so that the list never names units the numbers are not in.
 void TfrmMain::cbximageWidthUnitsChange() {
     const int units = cbximageWidthUnits->currentIndex();
     const QLocale locale;
-    for (QLineEdit* edit : {edtImageWidth, edtImageHeight}) {
-        const std::optional<QString> converted = convertSizeText(edit->text(), PrevWidthUnits, units, locale);
-        if (!converted) {
+    QStringList converted;
+    for (const QLineEdit* edit : {edtImageWidth, edtImageHeight}) {
+        const std::optional<QString> text = convertSizeText(edit->text(), PrevWidthUnits, units, locale);
+        if (!text) {
             MessageBox::error(this,
                               QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
+            cbximageWidthUnits->setCurrentIndex(PrevWidthUnits);
             return;
         }
-        edit->setText(*converted);
+        converted << *text;
     }
+    edtImageWidth->setText(converted.at(0));
+    edtImageHeight->setText(converted.at(1));
     PrevWidthUnits = units;
 }
 
@@ -114,4 +119,5 @@ void TfrmMain::connectOptionReactions() {
     connect(imgGetDownFolder, &TPicButton::clicked, this, &TfrmMain::imgGetDownFolderClick);
     connect(pbDownFTPSettings, &TPicButton::clicked, this, &TfrmMain::pbDownFTPSettingsClick);
     connect(pbUpFTPSettings, &TPicButton::clicked, this, &TfrmMain::pbUpFTPSettingsClick);
+    connectStoredValueReleases();
 }

@@ -80,19 +80,43 @@ void TfrmMain::applyFtpSettings(const MainSettings& s) {
     ensureFolderOrReport(s.DownSavePath);
 }
 
-// A value the store cannot read is reported and taken at its default; its stored text is left for
-// the user to mend, and a store that cannot be read at all is not written over at the exit.
+void TfrmMain::reportUnreadValues(const SettingsStore& store, const QStringList& outOfRange) {
+    for (const QString& name : store.failures()) {
+        MessageBox::error(this, QStringLiteral("Invalid data type for '%1'").arg(name));
+        m_unreadValues.insert(name);
+    }
+    for (const QString& name : outOfRange) {
+        MessageBox::error(this, QStringLiteral("Invalid value for '%1'").arg(name));
+        m_unreadValues.insert(name);
+    }
+}
+
+// A stored value that was not used is written again once the user has chosen an entry of its list.
+void TfrmMain::releaseStoredValueOnChoice(QComboBox* selector, const QString& name) {
+    connect(selector, &QComboBox::activated, this, [this, name] { m_unreadValues.remove(name); });
+}
+
+void TfrmMain::connectStoredValueReleases() {
+    releaseStoredValueOnChoice(cbSource, QStringLiteral("ItemSource"));
+    releaseStoredValueOnChoice(cbxViewStyle, QStringLiteral("ViewMode"));
+    releaseStoredValueOnChoice(cbxSortBy, QStringLiteral("SortBy"));
+    releaseStoredValueOnChoice(cbxFolderPlace, QStringLiteral("FolderPlace"));
+    releaseStoredValueOnChoice(cbxImageConvertTo, QStringLiteral("ImageConvertFormat"));
+    releaseStoredValueOnChoice(cbximageWidthUnits, QStringLiteral("WidthUnits"));
+}
+
+// A value the store cannot read, or a list index that names no entry, is reported and taken at its
+// default; its stored text is left for the user to mend, and a store that cannot be read at all is
+// not written over at the exit.
 void TfrmMain::LoadSettings() {
     SettingsStore store;
     m_settingsReadable = store.isReadable();
     if (!m_settingsReadable)
         MessageBox::error(
             this, QStringLiteral("Cannot open file \"%1\". %2").arg(store.fileName(), store.readError()));
-    const MainSettings s = readMainSettings(store, defaultMainSettings(QRect(pos(), size())));
-    for (const QString& name : store.failures()) {
-        MessageBox::error(this, QStringLiteral("Invalid data type for '%1'").arg(name));
-        m_unreadValues.insert(name);
-    }
+    const MainSettings defaults = defaultMainSettings(QRect(pos(), size()));
+    MainSettings s = readMainSettings(store, defaults);
+    reportUnreadValues(store, takeOutOfRangeSelectors(s, defaults));
     applyWindowSettings(s);
     applyListSettings(s);
     applyImageSettings(s);
@@ -187,6 +211,8 @@ void TfrmMain::ResetSettings() {
         showNormal();
     resetListOptions();
     resetImageOptions();
+    for (const char* name : {"ViewMode", "SortBy", "FolderPlace", "ImageConvertFormat", "WidthUnits"})
+        m_unreadValues.remove(QLatin1String(name));
     CurrSetupPanel = 1;
     showSetupPanel(CurrSetupPanel);
 }

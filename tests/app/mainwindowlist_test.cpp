@@ -211,7 +211,9 @@ TEST_F(MainWindowRules, UnitsConvertBothSizesByWayOfPixels) {
                 ::testing::ElementsAre("'abc' is not a valid floating point value"));
     EXPECT_EQ(height->text(), "17.14");  // the conversion stopped at the width
     width->setText("22.86");
-    Q_EMIT units->activated(0);  // still from centimetres
+    EXPECT_EQ(units->currentIndex(), 2);  // back to the units the sizes are in
+    units->setCurrentIndex(0);
+    Q_EMIT units->activated(0);
     EXPECT_EQ(width->text(), "640");
 }
 

@@ -35,11 +35,14 @@ public:
     // Whether the job stopped before its end: its log could not be written, or its options could not
     // be read.
     bool jobStopped() const { return m_jobStopped; }
+    // How many files the job could not do.
+    int filesFailed() const { return m_filesFailed; }
     // The worker's calls, on the GUI thread: the rows of the main list for the job's root level,
     // and the job's progress for the labels.
     QList<ItemData> LoadRootItems() const;
     virtual void ShowStatus(const WorkerStatus& status) { Q_UNUSED(status) }
     void JobStopped() { m_jobStopped = true; }
+    void FilesFailed(int count) { m_filesFailed = count; }
 
 protected:
     JobProgressWindow(TfrmMain& main, const QString& caption, QSize designSize,
@@ -80,4 +83,5 @@ private:
     ProgressPhases m_phases;
     QPointer<JobThread> m_worker;
     bool m_jobStopped = false;
+    int m_filesFailed = 0;
 };

@@ -8,9 +8,11 @@ QList<ItemData> JobThread::rootItemsFromWindow() {
     return fromWindow(&JobProgressWindow::LoadRootItems);
 }
 
-void JobThread::reportEnd(bool completed) {
+void JobThread::reportEnd(bool completed, int filesFailed) {
     if (!completed)
         tellWindow(&JobProgressWindow::JobStopped);
+    if (filesFailed > 0)
+        withWindow<JobProgressWindow>([filesFailed](JobProgressWindow& w) { w.FilesFailed(filesFailed); });
 }
 
 void JobThread::showStatusInWindow(const WorkerStatus& status) {

@@ -30,8 +30,9 @@ protected:
     // From the worker's thread: run on the GUI thread while the worker waits.
     QList<ItemData> rootItemsFromWindow();
     void showStatusInWindow(const WorkerStatus& status);
-    // The job's run has returned; completed is false when it stopped before its end.
-    void reportEnd(bool completed);
+    // The job's run has returned; completed is false when it stopped before its end, filesFailed
+    // counts the files it could not do.
+    void reportEnd(bool completed, int filesFailed = 0);
     template <typename Window, typename Result>
     Result fromWindow(Result (Window::*read)() const);
     template <typename Window>

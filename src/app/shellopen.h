@@ -3,13 +3,21 @@
 #include <QList>
 #include <QUrl>
 
+class QWidget;
+
 // Hands a file, folder or address to the desktop, which opens it with the program it associates.
 // In test mode nothing is opened: the addresses are recorded for the test to read.
 class ShellOpen {
 public:
-    static void open(const QUrl& url);
-    static void openPath(const QString& path);
+    // False when the desktop has no way to open it (no opener program installed or startable).
+    static bool open(const QUrl& url);
+    static bool openPath(const QString& path);
+    // Opens path, or tells the user in a box naming it that it could not be opened.
+    static void openPathOrSay(const QString& path, QWidget* parent);
 
+    // Entering test mode, either way, makes the desktop accept again.
     static void setTestMode(bool on);
+    // In test mode: the desktop refuses to open anything, as one without an opener would.
+    static void setTestRefusal(bool refuse);
     static QList<QUrl> takeOpened();
 };

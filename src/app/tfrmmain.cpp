@@ -100,7 +100,7 @@ const QStringList& TfrmMain::iconExtensions() const {
 }
 
 void TfrmMain::acHelpExecute() {
-    ShellOpen::openPath(programFolder() + QStringLiteral("Manual/ZelvanoHelp.htm"));
+    ShellOpen::openPathOrSay(programFolder() + QStringLiteral("Manual/ZelvanoHelp.htm"), this);
 }
 
 void TfrmMain::acAboutExecute() {
@@ -114,7 +114,7 @@ void TfrmMain::acExitExecute() {
 
 void TfrmMain::pbOpenFolderClick() {
     ensureFolder(edtConvMovePath->text());
-    ShellOpen::openPath(edtConvMovePath->text());
+    ShellOpen::openPathOrSay(edtConvMovePath->text(), this);
 }
 
 void TfrmMain::imgGetMoveFolderClick() {

@@ -123,6 +123,8 @@ private:
 
     // The job launcher.
     void runCommand(void (TfrmMain::*steps)());
+    void tellComplete();
+    void noteFailedFiles(int count, const QString& doneWord, const QString& logName);
     void BeginWork();
     void EndWork();
     void convertSteps();
@@ -199,9 +201,14 @@ private:
     QImage BottomDecoration;
     std::unique_ptr<TFTPSession> FTPSession1;
     bool m_startMaximized = false;
+    // The files of the running command that could not be done, and the log that tells why.
+    int m_failedFiles = 0;
+    QString m_failedDoneWord;
+    QString m_failedLogName;
     bool m_settingsReadable = false;
     QSet<QString> m_unreadValues;
     int m_dirTreeWidth = 217;
+    QString m_folderReadError;  // why the listed folder could not be read; empty when it could
     bool m_keepTreeInView = false;
     PrinterCheck m_printerCheck;
 

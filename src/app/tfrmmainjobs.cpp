@@ -46,6 +46,7 @@ void TfrmMain::pbPrintClick() {
 
 void TfrmMain::runCommand(void (TfrmMain::*steps)()) {
     JobCancelled = false;
+    m_failedFiles = 0;
     runCommandFrame({
         [this] { return m_items->rowCount() > 0; },
         [this] { BeginWork(); },
@@ -54,10 +55,33 @@ void TfrmMain::runCommand(void (TfrmMain::*steps)()) {
             RefreshItems();
             SortItems();
         },
-        [] { tellUser(QMessageBox::Information, QStringLiteral("Operation complete.")); },
+        [this] { tellComplete(); },
         [this] { EndWork(); },
         [this](const QString& message) { MessageBox::error(this, message); },
     });
+}
+
+// A command that could not do some of its files says how many below its completion, and offers the
+// log that names them.
+void TfrmMain::tellComplete() {
+    const QString complete = QStringLiteral("Operation complete.");
+    if (m_failedFiles == 0) {
+        tellUser(QMessageBox::Information, complete);
+        return;
+    }
+    const QString text = complete + QStringLiteral("\n\n%1 file(s) could not be %2.\nOpen the log?")
+                                        .arg(QString::number(m_failedFiles), m_failedDoneWord);
+    if (MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Vantorix"), text,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+        ShellOpen::openPathOrSay(programFolder() + m_failedLogName, nullptr);
+}
+
+void TfrmMain::noteFailedFiles(int count, const QString& doneWord, const QString& logName) {
+    if (count == 0)
+        return;
+    m_failedFiles += count;
+    m_failedDoneWord = doneWord;
+    m_failedLogName = logName;
 }
 
 void TfrmMain::BeginWork() {
@@ -120,6 +144,7 @@ void TfrmMain::RunConversion() {
     ModalRunner::exec(progress);
     if (progress.jobStopped())
         tellUser(QMessageBox::Warning, conversionStopReason());
+    noteFailedFiles(progress.filesFailed(), QStringLiteral("converted"), QStringLiteral("progress.log"));
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("progress.log"));
 }
@@ -156,6 +181,7 @@ void TfrmMain::RunPrinting() {
         tellNoPrinter();
     else if (progress.jobStopped())
         tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("prn_progress.log")));
+    noteFailedFiles(progress.filesFailed(), QStringLiteral("printed"), QStringLiteral("prn_progress.log"));
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("prn_progress.log"));
 }
@@ -169,7 +195,7 @@ void TfrmMain::tellNoPrinter() {
 void TfrmMain::viewLogAfterJob(const QString& logName) {
     const QString path = programFolder() + logName;
     if (cbViewLog->isChecked() && QFileInfo(path).isFile())
-        ShellOpen::openPath(path);
+        ShellOpen::openPathOrSay(path, nullptr);
 }
 
 // Source "FTP": the marked remote files are downloaded first. A conversion then works on the

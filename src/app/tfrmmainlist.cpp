@@ -15,10 +15,34 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QTreeView>
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Why a folder that is there cannot be read, in the system's words; empty when it can, or when it is
+// gone. A folder that cannot be read lists as empty, which must not pass for one that is.
+QString folderReadError(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return {};
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(folder).constData()));
+    return dir ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
 
 bool TfrmMain::setTreeFolder(const QString& path) {
     const QModelIndex index = folderIndexFor(*m_folderModel, path);
@@ -71,6 +95,7 @@ void TfrmMain::ListLocalFolder() {
                                           CurrSetupPanel};
         m_items->append(listLocalFolder(folder, m_imageExtensions, options));
     }
+    m_folderReadError = folder.isEmpty() ? QString() : folderReadError(folder);
     UpdateStatus();
 }
 
@@ -81,7 +106,10 @@ void TfrmMain::SortItems() {
 }
 
 void TfrmMain::UpdateStatus() {
-    pnlStatus->setText(itemStatusText(m_items->rowCount(), countMarked(m_items->rows())));
+    QString text = itemStatusText(m_items->rowCount(), countMarked(m_items->rows()));
+    if (!m_folderReadError.isEmpty() && !isRemoteSource())
+        text += QStringLiteral("   This folder cannot be read: %1").arg(m_folderReadError);
+    pnlStatus->setText(text);
 }
 
 void TfrmMain::acCheckAllExecute() {
@@ -147,7 +175,7 @@ void TfrmMain::lvItemsDblClick() {
         return;
     }
     if (row.IsFile) {
-        ShellOpen::openPath(row.FullPath);
+        ShellOpen::openPathOrSay(row.FullPath, this);
         return;
     }
     const QString path = treeFolder() + u'/' + row.Name;

@@ -10,7 +10,8 @@ void TtrImConvThread::run() {
     ConvJob::Setup setup;
     setup.logPath = m_logPath;
     setup.jobs = 0;
-    reportEnd(ConvJob(*this, setup).run().completed);
+    const ConvJobResult result = ConvJob(*this, setup).run();
+    reportEnd(result.completed, result.filesFailed);
 }
 
 ConvOptions TtrImConvThread::loadParams() {

@@ -15,7 +15,8 @@ void TtrImPrnThread::run() {
     PrnJob::Setup setup;
     setup.logPath = m_logPath;
     setup.isolate = true;
-    reportEnd(PrnJob(*this, *printer, setup).run().completed);
+    const PrnJobResult result = PrnJob(*this, *printer, setup).run();
+    reportEnd(result.completed, result.filesFailed);
 }
 
 PrnParams TtrImPrnThread::loadParams() {

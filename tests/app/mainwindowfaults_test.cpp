@@ -1,14 +1,20 @@
+#include "app/itemlistmodel.h"
 #include "mainwindowfixture.h"
 #include "support/qtprinters.h"
+#include "widgets/tpicbutton.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QScrollArea>
 #include <QWheelEvent>
 
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +141,43 @@ TEST_F(MainWindowFaults, AFailedUnitsChangeKeepsTheUnitsOfTheNumbers) {
         EXPECT_EQ(find<QLineEdit>(*w, "edtImageHeight")->text(), c.height);
         EXPECT_EQ(w->PrevWidthUnits, 0);
     }
+}
+
+// A desktop without an opener: each way of opening a file names the file it could not open.
+TEST_F(MainWindowFaults, AFileThatCannotBeOpenedIsNamed) {
+    makeFile("a.jpg");
+    auto w = open();
+    ShellOpen::setTestRefusal(true);
+    const auto doubleClickFirstRow = [&] {
+        auto* view = find<QListView>(*w, "lvItems");
+        view->setCurrentIndex(w->items()->index(0));
+        Q_EMIT view->doubleClicked(w->items()->index(0));
+    };
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { trigger(*w, "acHelp"); }, program.filePath("Manual/ZelvanoHelp.htm")},
+        {[&] { Q_EMIT find<TPicButton>(*w, "pbOpenFolder")->clicked(); }, program.filePath("Converted")},
+        {doubleClickFirstRow, home.filePath("a.jpg")},
+    };
+    for (const auto& [openIt, path] : cases) {
+        openIt();
+        EXPECT_THAT(MessageBox::takeShownTexts(),
+                    ElementsAre("No program could be started to open \"" + path + "\"."));
+    }
+    EXPECT_TRUE(ShellOpen::takeOpened().isEmpty());
+}
+
+TEST_F(MainWindowFaults, AFolderThatCannotBeReadSaysSoInTheStatusLine) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    QDir(home.path()).mkdir("locked");
+    QFile::setPermissions(home.filePath("locked"), QFile::WriteOwner | QFile::ExeOwner);
+    auto w = open();
+    ASSERT_TRUE(w->setTreeFolder(home.filePath("locked")));
+    EXPECT_EQ(find<QLabel>(*w, "pnlStatus")->text(),
+              "Total items : 0 Selected items :0   This folder cannot be read: Permission denied");
+    ASSERT_TRUE(w->setTreeFolder(home.path()));
+    EXPECT_EQ(find<QLabel>(*w, "pnlStatus")->text(), "Total items : 1 Selected items :0");
+    QFile::setPermissions(home.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 }  // namespace

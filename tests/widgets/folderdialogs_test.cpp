@@ -92,11 +92,8 @@ TEST_F(FolderDialogsTest, CancelAndEscapeLeaveTheTargetAlone) {
 }
 
 TEST_F(FolderDialogsTest, AnOpenerTextThatIsNoFolderIsReportedAndNothingOpens) {
-    QFile file(path(QStringLiteral("file.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const int runs = ModalRunner::runCount();
-    for (const QString& bad :
-         {path(QStringLiteral("missing")), file.fileName(), QString(), QStringLiteral("a")}) {
+    for (const QString& bad : {QString(), QStringLiteral("a")}) {
         EXPECT_FALSE(openChooser(bad, [](TfrmPathChoose&) {}));
         EXPECT_EQ(ModalRunner::discardHandlers(), 1);
         EXPECT_EQ(MessageBox::takeShownTexts(),
@@ -104,6 +101,25 @@ TEST_F(FolderDialogsTest, AnOpenerTextThatIsNoFolderIsReportedAndNothingOpens) {
         EXPECT_EQ(edit->text(), bad);
     }
     EXPECT_EQ(ModalRunner::runCount(), runs);
+}
+
+// A folder deleted since it was chosen (with the folders above it), or a file in its place: the
+// user is told, and the tree starts at the nearest folder above that still exists.
+TEST_F(FolderDialogsTest, AGoneFolderIsReportedAndTheTreeStartsAtTheNearestFolderAbove) {
+    QFile file(path(QStringLiteral("a/file.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::pair<QString, QString> cases[] = {
+        {path(QStringLiteral("a/b/gone")), path(QStringLiteral("a/b"))},
+        {path(QStringLiteral("gone/deeper/still")), root()},
+        {file.fileName(), path(QStringLiteral("a"))},
+    };
+    for (const auto& [gone, nearest] : cases) {
+        QString startedAt;
+        EXPECT_TRUE(openChooser(gone, [&](TfrmPathChoose& chooser) { startedAt = chooser.folder(); }));
+        EXPECT_EQ(MessageBox::takeShownTexts(),
+                  QStringList{QStringLiteral("Error setting path: \"%1\"").arg(gone)});
+        EXPECT_EQ(startedAt, nearest);
+    }
 }
 
 TEST_F(FolderDialogsTest, APressExpandsTheSelectedFolderOnlyOnceTheTreeHasSettled) {

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <iostream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +168,13 @@ TEST(CupsTestServerLifetime, ATestThatCrashesTakesItsSchedulerAlong) {
     QFile::remove(crashNotePath(::getpid()));
     EXPECT_DEATH(
         {
+            // A scheduler that outlives this child must not hold the death test's pipe open as well,
+            // or this check would wait for it instead of failing.
+            const QDir open(QStringLiteral("/proc/self/fd"));
+            for (const QString& fd : open.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                if (fd.toInt() > 2)
+                    ::fcntl(fd.toInt(), F_SETFD, FD_CLOEXEC);
+            }
             CupsTestServer server;
             QString error;
             if (server.start(&error)) {
@@ -184,13 +192,15 @@ TEST(CupsTestServerLifetime, ATestThatCrashesTakesItsSchedulerAlong) {
     ASSERT_EQ(written.size(), 2);
     const QString folder = written[0];
     const QString queue = written[1];
-    const auto cleanUp = qScopeGuard([&] {
-        QDir(folder).removeRecursively();
-        QFile::remove(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue));
-    });
     const auto ofTheServer = [&](const QString& argument) {
         return argument == queue || argument.contains(folder + u'/');
     };
+    const auto cleanUp = qScopeGuard([&] {
+        for (qint64 pid : processesWithArgument(ofTheServer))
+            ::kill(pid_t(pid), SIGKILL);
+        QDir(folder).removeRecursively();
+        QFile::remove(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue));
+    });
     QDeadlineTimer deadline(20000);
     while (!processesWithArgument(ofTheServer).isEmpty() && !deadline.hasExpired())
         QThread::msleep(100);

@@ -3,6 +3,7 @@
 #include "jobs/printlayout.h"
 #include "print/printjobfixture.h"
 #include "support/pdfprobe.h"
+#include "support/qtprinters.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -56,7 +56,8 @@ TEST_F(JobLauncherTest, ConvertConvertsTheMarkedRowsAndListsTheFolderAgain) {
 
     EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
     EXPECT_THAT(filesBelow(converted()), ElementsAre("a.PNG", "c.PNG", "sub/d.PNG"));
-    EXPECT_EQ(logLines("progress.log").last(), "Total images converted : 3");
+    const QStringList log = logLines("progress.log");
+    EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Total images converted : 3"));
     EXPECT_THAT(ShellOpen::takeOpened(), ElementsAre(QUrl::fromLocalFile(program.filePath("progress.log"))));
     // A fresh, sorted listing: the new folder is there and the marks are the listing's own.
     EXPECT_THAT(names(w->items()->rows()), ElementsAre("Converted", "sub", "a.png", "b.png", "c.jpg"));

@@ -68,6 +68,18 @@ TEST_F(MainWindowList, ListsSortedWithTheInitialMarks) {
     EXPECT_THAT(w->iconExtensions(), ::testing::UnorderedElementsAre(".JPG", ".PNG", ".TXT"));
 }
 
+// Names equal but for letter case are ordered by the locale's collation, where (in US English) a small
+// letter comes before its capital; compared without case they would keep the folder's own order.
+TEST_F(MainWindowList, NamesDifferingInCaseAloneSortAsTheLocaleCollates) {
+    QDir(home.path()).mkdir("cases");
+    for (const char* name : {"B.png", "a.png", "C.png", "b.png", "A.png", "c.png", "D.png", "d.png"})
+        makeFile(QStringLiteral("cases/") + QLatin1String(name));
+    auto w = open();
+    ASSERT_TRUE(w->setTreeFolder(home.filePath("cases")));
+    EXPECT_THAT(names(w->items()->rows()), ::testing::ElementsAre("a.png", "A.png", "b.png", "B.png", "c.png",
+                                                                  "C.png", "d.png", "D.png"));
+}
+
 TEST_F(MainWindowList, ChangingTheSortKeyWaitsForTheNextSortedRefresh) {
     auto w = open();
     find<QComboBox>(*w, "cbxSortBy")->setCurrentIndex(3);

@@ -88,8 +88,9 @@ TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog) {
     EXPECT_EQ(images.inspect(out + "/sub/pages_1.JPG").height, 72);
     QStringList echoed = o.out.split('\n');
     echoed.removeLast();
-    EXPECT_EQ(echoed, fileLog());
-    EXPECT_EQ(fileLog().last(), "Total images converted : 2");
+    const QStringList log = fileLog();
+    EXPECT_EQ(echoed, log);
+    EXPECT_EQ(log.value(log.size() - 1), "Total images converted : 2");
 }
 
 TEST_F(BatchConvert, NamesMarkOnlyThoseRows) {

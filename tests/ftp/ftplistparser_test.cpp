@@ -76,6 +76,7 @@ TEST(TFTPListParser, ParsesUnixListingWithTotalLinkAndBlankNames) {
         "lrwxrwxrwx    1 0        0               7 Jan 25 00:17 bin -> usr/bin",
         "-rwxrwxr-x    1 ftp      ftp      17577705968 Mar 08  2009 big.ts",
         "LRWXRWXRWX    1 0        0               3 dec  7 2020 up -> ..",
+        "-rw-r--r--    1 1000     1000           10 Mar  3  2021 this -> that.jpg",
     }));
     EXPECT_EQ(parsed, lines({
                           "d|4096|2025-12-07T09:00:00.999|photos",
@@ -83,6 +84,7 @@ TEST(TFTPListParser, ParsesUnixListingWithTotalLinkAndBlankNames) {
                           "l|7|2026-01-25T00:17:00.999|bin|usr/bin",
                           "f|17577705968|2009-03-08T00:00:00.999|big.ts",
                           "l|3|2020-12-07T00:00:00.999|up|..",
+                          "f|10|2021-03-03T00:00:00.999|this -> that.jpg",
                       }));
 }
 

@@ -211,6 +211,57 @@ TEST(TFTPSessionScripted, ListingEndingWith426Then226IsKeptButAFetchIsNot) {
     EXPECT_EQ(server.problem(), QString());
 }
 
+// 225, 226 and 250 end a transfer well; 426 or 450, each followed by 225 or 226, end it aborted, which
+// fails a fetch or a store. The second reply is read either way, so the next command gets its own answer.
+TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
+    struct Case {
+        bool store;
+        QList<QByteArray> ending;
+        QString error;  // empty: the transfer succeeds
+    };
+    const QString aborted = QStringLiteral("Connection closed; transfer aborted.");
+    const QString notTaken = QStringLiteral("Requested file action not taken.");
+    const QList<Case> cases = {
+        {false, {"225 Data connection open; no transfer in progress.\r\n"}, {}},
+        {false, {"250 Requested file action okay, completed.\r\n"}, {}},
+        {false, {"450 Requested file action not taken.\r\n", "226 Closing data connection.\r\n"}, notTaken},
+        {false, {"426 Connection closed; transfer aborted.\r\n", "225 No transfer.\r\n"}, aborted},
+        {true, {"250 Requested file action okay, completed.\r\n"}, {}},
+        {true, {"426 Connection closed; transfer aborted.\r\n", "226 Closing data connection.\r\n"}, aborted},
+        {true, {"450 Requested file action not taken.\r\n", "225 No transfer.\r\n"}, notTaken},
+    };
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("a.jpg"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.store ? "STOR " : "RETR ") + c.ending.join().toStdString());
+        QFile::remove(local);
+        if (c.store)
+            ASSERT_TRUE(writeFile(local, "picture"));
+        QList<S::Step> script =
+            loginSteps() + QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"),
+                                          S::expect(c.store ? "STOR a.jpg" : "RETR a.jpg"),
+                                          S::send("150 go\r\n"),
+                                          c.store ? S::holdData() : S::sendData("picture")};
+        for (const QByteArray& reply : c.ending)
+            script << S::send(reply);
+        script << S::expect("PWD") << S::send("257 \"/\"\r\n") << S::waitForClose();
+        ScriptedFtpServer server(script);
+        TFTPSession session;
+        prepare(session, server);
+        ASSERT_TRUE(session.Connect()) << session.errorText().toStdString();
+        const bool done = c.store ? session.StoreFile(local, QStringLiteral("a.jpg"))
+                                  : session.FetchFile(QStringLiteral("a.jpg"), local, false);
+        EXPECT_EQ(done, c.error.isEmpty());
+        EXPECT_EQ(session.errorText(), c.error);
+        if (!c.store)
+            EXPECT_EQ(readFile(local), c.error.isEmpty() ? QByteArray("picture") : QByteArray("<missing>"));
+        EXPECT_EQ(session.CurrentFolder(), QStringLiteral("/"));
+        session.Disconnect();
+        server.finish();
+        EXPECT_EQ(server.problem(), QString());
+    }
+}
+
 TEST(TFTPSessionScripted, ServerThatNeverConnectsBackRunsIntoTheDataLimit) {
     ScriptedFtpServer server(loginSteps() + QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"),
                                                            S::expect("RETR big.tif"), S::send("150 sure\r\n"),
@@ -246,9 +297,16 @@ TEST(TFTPSessionScripted, NeverSendsAnArgumentThatWouldCarryASecondCommand) {
     TFTPSession session;
     prepare(session, server);
     ASSERT_TRUE(session.Connect());
-    EXPECT_FALSE(session.EnterFolder(QStringLiteral("x\r\nDELE important.jpg")));
-    EXPECT_FALSE(session.RemoveFile(QStringLiteral("a\nb")));
-    EXPECT_EQ(session.error().ErrorKind, TFTPError::Kind::Local);
+    const QString nul(QChar(0));
+    for (const QString& argument :
+         {QStringLiteral("x\r\nDELE important.jpg"), QStringLiteral("a\nb"), QStringLiteral("a\rDELE b"),
+          QStringLiteral("a") + nul + QStringLiteral("b")}) {
+        SCOPED_TRACE(argument.toStdString());
+        EXPECT_FALSE(session.EnterFolder(argument));
+        EXPECT_EQ(session.error().ErrorKind, TFTPError::Kind::Local);
+        EXPECT_FALSE(session.RemoveFile(argument));
+        EXPECT_EQ(session.error().ErrorKind, TFTPError::Kind::Local);
+    }
     EXPECT_TRUE(session.IsConnected());
     EXPECT_EQ(session.CurrentFolder(), QStringLiteral("/"));
     session.Disconnect();

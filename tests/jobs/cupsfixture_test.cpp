@@ -2,11 +2,14 @@
 #include "support/processlist.h"
 #include "support/qtprinters.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <cups/ipp.h>
 #include <gtest/gtest.h>
@@ -14,6 +17,9 @@
 #include <cerrno>
 #include <csignal>
 #include <iostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +153,58 @@ TEST(CupsTestServerLifetime, StoppingMidJobLeavesNothingAndTheNextServerTakesOve
     ASSERT_TRUE(second.waitUntilIdle(kIdleTimeoutMs));
     ASSERT_EQ(second.completedJobs().size(), 1);
     EXPECT_EQ(second.completedJobs()[0].title, "after a restart");
+}
+
+// The death test's child runs this whole test again in a fresh process; it tells this one, its parent,
+// where its server lived through a file named after the parent.
+QString crashNotePath(qint64 parent) {
+    return QDir::tempPath() + QStringLiteral("/vantorix-crashed-cups-%1").arg(parent);
+}
+
+TEST(CupsTestServerLifetime, ATestThatCrashesTakesItsSchedulerAlong) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a private cupsd with the cups-pdf backend needs root";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QFile::remove(crashNotePath(::getpid()));
+    EXPECT_DEATH(
+        {
+            // A scheduler that outlives this child must not hold the death test's pipe open as well,
+            // or this check would wait for it instead of failing.
+            const QDir open(QStringLiteral("/proc/self/fd"));
+            for (const QString& fd : open.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                if (fd.toInt() > 2)
+                    ::fcntl(fd.toInt(), F_SETFD, FD_CLOEXEC);
+            }
+            CupsTestServer server;
+            QString error;
+            if (server.start(&error)) {
+                QFile note(crashNotePath(::getppid()));
+                if (note.open(QIODevice::WriteOnly))
+                    note.write((QFileInfo(server.socketPath()).path() + u'\n' + server.queueName()).toUtf8());
+            }
+            std::abort();
+        },
+        "");
+    QFile note(crashNotePath(::getpid()));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly)) << "the child's server did not start";
+    const QStringList written = QString::fromUtf8(note.readAll()).split(u'\n');
+    note.remove();
+    ASSERT_EQ(written.size(), 2);
+    const QString folder = written[0];
+    const QString queue = written[1];
+    const auto ofTheServer = [&](const QString& argument) {
+        return argument == queue || argument.contains(folder + u'/');
+    };
+    const auto cleanUp = qScopeGuard([&] {
+        for (qint64 pid : processesWithArgument(ofTheServer))
+            ::kill(pid_t(pid), SIGKILL);
+        QDir(folder).removeRecursively();
+        QFile::remove(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue));
+    });
+    QDeadlineTimer deadline(20000);
+    while (!processesWithArgument(ofTheServer).isEmpty() && !deadline.hasExpired())
+        QThread::msleep(100);
+    EXPECT_TRUE(processesWithArgument(ofTheServer).isEmpty()) << "the scheduler outlived the test";
 }
 
 }  // namespace

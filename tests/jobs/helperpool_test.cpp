@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gmock/gmock.h>
 
@@ -152,8 +153,8 @@ TEST_P(HelperFaults, CostOneFileOnly) {
     const QStringList lines = logLines();
     const qsizetype at = lines.indexOf("Open image : " + path("c.png"));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(lines.at(at + 1), "Open image : " + path("d.png"));
-    EXPECT_EQ(lines.last(), "Total images converted : 5");
+    EXPECT_EQ(lines.value(at + 1), "Open image : " + path("d.png"));
+    EXPECT_EQ(lines.value(lines.size() - 1), "Total images converted : 5");
     EXPECT_EQ(runningChildren(), 0);
 }
 
@@ -174,8 +175,30 @@ TEST_F(HelperPool, CancelLeavesNothingOfTheFilesStartedAhead) {
     EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"f00.PNG", "f01.PNG", "f02.PNG"}));
     const QStringList lines = logLines();
     EXPECT_FALSE(lines.join(u'\n').contains("f03"));
-    EXPECT_EQ(lines.last(), "Total images converted : 3");
+    EXPECT_EQ(lines.value(lines.size() - 1), "Total images converted : 3");
     EXPECT_EQ(runningChildren(), 0);
+}
+
+// A file's time limit is for its helper's work, not for the wait until the job reads the result: b's
+// picture, larger than a pipe holds, waits while the job is held up past the limit after a.
+TEST_F(HelperPool, AResultWaitingToBeReadIsNotLostToTheTimeLimit) {
+    ASSERT_TRUE(images.write(path("a.png"), 10, 10, 24, FIF_PNG));
+    ASSERT_TRUE(images.write(path("b.png"), 400, 300, 24, FIF_PNG));
+    listRoot();
+    host.options.formatIndex = 0;  // BMP: 360 000 bytes for b
+    constexpr int kLimitMs = 1500;
+    bool heldUp = false;
+    host.cancelWhen = [&](const WorkerStatus& s) {
+        if (s.files == 1 && !heldUp) {
+            heldUp = true;
+            QThread::msleep(2 * kLimitMs);
+        }
+        return false;
+    };
+    const ConvJobResult result = runWithJobs(2, kLimitMs);
+    EXPECT_TRUE(heldUp);
+    EXPECT_EQ(result.filesFailed, 0);
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"a.BMP", "b.BMP"}));
 }
 
 TEST_F(HelperPool, WithoutTheHelperProgramTheFilesAreConvertedHereAndTheCallerIsTold) {

@@ -34,6 +34,8 @@ struct LayoutCase {
 
 // Page 6400 x 8000: the base scale is 10 without borders, 6000 / 640 = 9.375 with them.
 const QSize kPage(6400, 8000);
+// With borders the scale here is 3200 / 640 = 5: 600 pixels end exactly at 3600 - 400 across.
+const QSize kNarrow(3600, 8000);
 
 const LayoutCase kCases[] = {
     {"a 640 wide image spans the width at the top left", 0, {640, 480}, kPage, {0, 0, 6400, 4800}},
@@ -44,6 +46,7 @@ const LayoutCase kCases[] = {
     {"fit: a small image is enlarged", Fit, {320, 240}, kPage, {0, 0, 6400, 4800}},
     {"fit: wide but short counts as small and is reduced", Fit, {2000, 100}, kPage, {0, 0, 6400, 320}},
     {"fit: exactly the printable size at base scale is left alone", Fit, {640, 800}, kPage, {0, 0, 6400, 8000}},
+    {"fit: full width but off the foot is not small", Fit, {640, 1000}, kPage, {0, 0, 6400, 10000}},
     {"reduce wins before fit looks", Reduce | Fit, {1280, 100}, kPage, {0, 0, 6400, 500}},
     {"borders: base scale between the borders", Borders, {640, 480}, kPage, {200, 200, 6200, 4700}},
     {"borders and fit use the room inside the borders", Borders | Fit, {320, 400}, kPage, {200, 200, 6200, 7700}},
@@ -53,6 +56,8 @@ const LayoutCase kCases[] = {
      {200, 200, 6003, 294}},
     {"just inside the limit it is centred", Borders | CenterH, {618, 10}, kPage, {103, 200, 5897, 294}},
     {"a full-width image is not centred (strict)", CenterH, {640, 10}, kPage, {0, 0, 6400, 100}},
+    {"right edge on PW - 400: not centred", Borders | CenterH, {600, 10}, kNarrow, {200, 200, 3200, 250}},
+    {"foot on PH - 400: not centred down", Borders | CenterV, {10, 1480}, kNarrow, {200, 200, 250, 7600}},
     {"centred down", CenterV, {640, 480}, kPage, {0, 1600, 6400, 6400}},
     {"centred both ways with borders", Borders | CenterH | CenterV, {320, 320}, kPage,
      {1500, 2300, 4500, 5300}},

@@ -3,6 +3,7 @@
 #include "jobs/printlayout.h"
 #include "print/printjobfixture.h"
 #include "support/pdfprobe.h"
+#include "support/qtprinters.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -56,6 +57,7 @@ TEST_F(PrintJob, PrintsASheetPerImageAndPerPage) {
     EXPECT_THAT(printedTitles(),
                 ElementsAre("Image file - a.png", "Image file - pages.tif", "Image file - pages.tif",
                             "Image file - pages.tif"));
+    ASSERT_FALSE(host.statuses.isEmpty());
     EXPECT_EQ(host.statuses.last().sheets, 4);
 }
 
@@ -99,6 +101,7 @@ TEST_P(PrintPlacement, TheImageLandsWhereTheLayoutSays) {
     host.params.LeaveBorders = options & 2;
     host.params.CenterHorizontally = options & 4;
     host.params.CenterVertically = options & 8;
+    host.params.RotateForFit = options & 16;
     writeBlack("black.png", 320, 240);
     listRoot();
     run();
@@ -106,6 +109,8 @@ TEST_P(PrintPlacement, TheImageLandsWhereTheLayoutSays) {
     ASSERT_EQ(jobs.size(), 1);
 
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    if (printsLandscape({320, 240}, host.params))
+        printer.setPageOrientation(QPageLayout::Landscape);
     const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
     const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
     const PrintRect r = printTarget({320, 240}, printable.size(), host.params);
@@ -128,8 +133,10 @@ TEST_P(PrintPlacement, TheImageLandsWhereTheLayoutSays) {
     }
 }
 
-// None; fit; borders centred both ways; fit inside borders, centred across.
-INSTANTIATE_TEST_SUITE_P(Options, PrintPlacement, ::testing::Values(0u, 1u, 2u | 4u | 8u, 1u | 2u | 4u));
+// None; fit; borders centred both ways; fit inside borders, centred across; turned to landscape, alone
+// and with fit inside borders centred both ways.
+INSTANTIATE_TEST_SUITE_P(Options, PrintPlacement,
+                         ::testing::Values(0u, 1u, 2u | 4u | 8u, 1u | 2u | 4u, 16u, 16u | 1u | 2u | 4u | 8u));
 
 TEST_F(PrintJob, WaitsWhileTheQueueHoldsFiveJobs) {
     writeBlack("a.png", 20, 20);
@@ -164,25 +171,27 @@ TEST_F(PrintJob, CancelDuringTheWaitPrintsThatFileAndStops) {
     EXPECT_TRUE(result.completed);
     EXPECT_EQ(result.filesPrinted, 1);
     EXPECT_EQ(result.sheetsPrinted, 1);
-    EXPECT_EQ(logLines().last(), "Total files printed : 1");
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.value(lines.size() - 1), "Total files printed : 1");
     ASSERT_TRUE(server()->enableQueue());
     EXPECT_THAT(printedTitles().mid(5), ElementsAre("Image file - a.png"));
 }
 
+// The one helper dies on b and its replacement on c: each crash costs its own file only.
 TEST_F(PrintJob, AHelperCrashCostsOneFile) {
-    writeBlack("a.png", 20, 20);
-    writeBlack("b.png", 20, 20);
-    writeBlack("c.png", 20, 20);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        writeBlack(QLatin1String(name), 20, 20);
     listRoot();
-    qputenv("VANTORIX_IMAGEWORK_FAULT", "crash:b.png");
+    qputenv("VANTORIX_IMAGEWORK_FAULT", "crash:b.png,c.png");
     const PrnJobResult result = run();
-    EXPECT_EQ(result.filesPrinted, 3);
-    EXPECT_EQ(result.filesFailed, 1);
+    EXPECT_EQ(result.filesPrinted, 4);
+    EXPECT_EQ(result.filesFailed, 2);
     const QStringList lines = logLines();
     const qsizetype b = lines.indexOf("Open image : " + path("b.png"));
     ASSERT_GE(b, 0);
-    EXPECT_EQ(lines.at(b + 1), "Open image : " + path("c.png")) << "nothing more about the lost file";
-    EXPECT_THAT(printedTitles(), ElementsAre("Image file - a.png", "Image file - c.png"));
+    EXPECT_EQ(lines.value(b + 1), "Open image : " + path("c.png")) << "nothing more about the lost file";
+    EXPECT_EQ(lines.value(b + 2), "Open image : " + path("d.png"));
+    EXPECT_THAT(printedTitles(), ElementsAre("Image file - a.png", "Image file - d.png"));
 }
 
 TEST_F(PrintJob, TheDamagedJpegAmongSoundFiles) {

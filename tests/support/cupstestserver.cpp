@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -157,6 +158,14 @@ bool CupsTestServer::writeConfiguration(QString* error) const {
 bool CupsTestServer::startScheduler(QString* error) {
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
     m_cupsd.setStandardOutputFile(path(QStringLiteral("log/cupsd_output")));
+    // A test that crashes or is killed never reaches the destructor: the scheduler is then told to
+    // stop, and ends its filters, as soon as this process is gone.
+    const pid_t parent = ::getpid();
+    m_cupsd.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
     m_cupsd.start(kCupsd, {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("etc/cupsd.conf")),
                            QStringLiteral("-s"), path(QStringLiteral("etc/cups-files.conf"))});
     m_schedulerStarted = m_cupsd.waitForStarted(10000);

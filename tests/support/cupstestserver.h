@@ -16,7 +16,8 @@
 // lives, this process prints to it: libcups on the thread that called start(), Qt's print support, and
 // the lp tools it runs (CUPS_SERVER names the socket). The scheduler keeps every job's documents.
 // The destructor stops the scheduler by its process id, removes the queue's cups-pdf configuration and
-// gives the environment back. It needs root, as the cups-pdf backend does; start() says why it cannot run.
+// gives the environment back; a process that ends without it (a crash) stops the scheduler all the same.
+// It needs root, as the cups-pdf backend does; start() says why it cannot run.
 class CupsTestServer {
 public:
     struct Job {

@@ -235,8 +235,9 @@ TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.store ? "STOR " : "RETR ") + c.ending.join().toStdString());
         QFile::remove(local);
-        if (c.store)
+        if (c.store) {
             ASSERT_TRUE(writeFile(local, "picture"));
+        }
         QList<S::Step> script =
             loginSteps() + QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"),
                                           S::expect(c.store ? "STOR a.jpg" : "RETR a.jpg"),
@@ -253,8 +254,9 @@ TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
                                   : session.FetchFile(QStringLiteral("a.jpg"), local, false);
         EXPECT_EQ(done, c.error.isEmpty());
         EXPECT_EQ(session.errorText(), c.error);
-        if (!c.store)
+        if (!c.store) {
             EXPECT_EQ(readFile(local), c.error.isEmpty() ? QByteArray("picture") : QByteArray("<missing>"));
+        }
         EXPECT_EQ(session.CurrentFolder(), QStringLiteral("/"));
         session.Disconnect();
         server.finish();

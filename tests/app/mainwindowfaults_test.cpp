@@ -2,6 +2,7 @@
 #include "mainwindowfixture.h"
 #include "support/qtprinters.h"
 #include "widgets/tpicbutton.h"
+#include "withoutrootfileaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 
 #include <gmock/gmock.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -167,10 +167,9 @@ TEST_F(MainWindowFaults, AFileThatCannotBeOpenedIsNamed) {
 }
 
 TEST_F(MainWindowFaults, AFolderThatCannotBeReadSaysSoInTheStatusLine) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
     QDir(home.path()).mkdir("locked");
     QFile::setPermissions(home.filePath("locked"), QFile::WriteOwner | QFile::ExeOwner);
+    const WithoutRootFileAccess asAnyUser;
     auto w = open();
     ASSERT_TRUE(w->setTreeFolder(home.filePath("locked")));
     EXPECT_EQ(find<QLabel>(*w, "pnlStatus")->text(),

@@ -82,31 +82,19 @@ TEST_F(DownJobServer, FullDownloadWritesEveryLineInOrderAndCopiesTheImagesOfTheT
     const DownRun run = runDownJob(host, rows, logPath());
 
     const QString d = down();
-    const QStringList expected = logHeader(rows, d, true) + QStringList{
-                                                                "Connected ?: -1",
-                                                                "CurrentDir ?: /photos",
-                                                                "ItemsCount ?: 5",
-                                                                "Retreive : " + d + "/a.jpg",
-                                                                "OldFileExists ? : 0",
-                                                                "Extension alloved ? : 0",
-                                                                "Downloaded ? : -1",
-                                                                "Retreive : " + d + "/album",
-                                                                "OldFileExists ? : 0",  // deeper/c.bmp
-                                                                "Extension alloved ? : 4",
-                                                                "Downloaded ? : -1",
-                                                                "OldFileExists ? : 0",  // Ünïcödé.gif
-                                                                "Extension alloved ? : 2",
-                                                                "Downloaded ? : -1",
-                                                                "Retreive : " + d + "/readme.txt",
-                                                                "OldFileExists ? : 0",
-                                                                "Extension alloved ? : -1",
-                                                                "Retreive : " + d + "/skip.jpg",
-                                                                "Retreive : " + d + "/two words.png",
-                                                                "OldFileExists ? : 0",
-                                                                "Extension alloved ? : 1",
-                                                                "Downloaded ? : -1",
-                                                                "Download stopped at <time>",
-                                                            };
+    const auto fetched = [](int position) {
+        return QStringList{"OldFileExists ? : 0", "Extension alloved ? : " + QString::number(position),
+                           "Downloaded ? : -1"};
+    };
+    // Inside album: deeper/c.bmp, then Ünïcödé.gif; notes.txt and the link are left out.
+    const QStringList expected =
+        logHeader(rows, d, true) +
+        QStringList{"Connected ?: -1", "CurrentDir ?: /photos", "ItemsCount ?: 5",
+                    "Retreive : " + d + "/a.jpg"} +
+        fetched(0) + QStringList{"Retreive : " + d + "/album"} + fetched(4) + fetched(2) +
+        QStringList{"Retreive : " + d + "/readme.txt", "OldFileExists ? : 0", "Extension alloved ? : -1",
+                    "Retreive : " + d + "/skip.jpg", "Retreive : " + d + "/two words.png"} +
+        fetched(1) + QStringList{"Download stopped at <time>"};
     EXPECT_EQ(run.log, expected);
     EXPECT_EQ(run.result.ending, DownJobResult::Ending::Completed);
     EXPECT_EQ(run.result.filesFetched, 4);
@@ -117,7 +105,7 @@ TEST_F(DownJobServer, FullDownloadWritesEveryLineInOrderAndCopiesTheImagesOfTheT
         EXPECT_EQ(readFile(d + "/" + name), served(name)) << name.toStdString();
     for (const QString name : {"readme.txt", "skip.jpg", "album/notes.txt", "album/link.jpg"})
         EXPECT_FALSE(QFileInfo::exists(d + "/" + name)) << name.toStdString();
-    ASSERT_EQ(host.statuses.size() > 0, true);
+    ASSERT_FALSE(host.statuses.isEmpty());
     const DownStatus& last = host.statuses.last();
     EXPECT_EQ(last.FilesStarted, 4);
     EXPECT_EQ(last.CurrentFileName, "two words.png");

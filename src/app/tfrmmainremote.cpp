@@ -78,6 +78,7 @@ void TfrmMain::enterRemoteFolder(const ItemData& row) {
     RefreshItems();
 }
 
+// The FTP half of RefreshItems, which has emptied the list already.
 void TfrmMain::ListRemoteFolder() {
     if (!FTPSession1->IsConnected())
         return;
@@ -86,7 +87,6 @@ void TfrmMain::ListRemoteFolder() {
         UpdateStatus();
         return;
     }
-    ClearItems();
     const LocalListingOptions options{cbFullListMode->isChecked(), cbIncludeSubfolder->isChecked(),
                                       CurrSetupPanel};
     m_items->append(remoteRows(FTPSession1->ListingEntries(), m_imageExtensions, options));

@@ -14,10 +14,6 @@ QString now() {
     return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
 }
 
-QString flag(bool value) {
-    return value ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
 // Remote rows carry the listed size whole; other rows only its low 32 bits, read unsigned.
 FTPItemData itemFor(const ItemData& row) {
     const qint64 size = row.FullSize > 0 ? row.FullSize : qint64(quint32(row.Size));
@@ -82,17 +78,17 @@ void DownJob::writeHeader(const DownParams& params, bool folderUsable) {
     writeLineOrAbort(m_log, QString());
     writeLineOrAbort(m_log, QStringLiteral("Top founded files : "));
     for (const FTPItemData& item : m_items)
-        writeLineOrAbort(
-            m_log, QStringLiteral("Item : ") + item.Name + QStringLiteral(" Checked :") + flag(item.Checked));
+        writeLineOrAbort(m_log, QStringLiteral("Item : ") + item.Name + QStringLiteral(" Checked :") +
+                                    logFlag(item.Checked));
     writeLineOrAbort(m_log, QString());
     writeLineOrAbort(m_log, QStringLiteral("Download path: ") + params.DownloadFolder);
-    writeLineOrAbort(m_log, QStringLiteral("Download path exist ?: ") + flag(folderUsable));
+    writeLineOrAbort(m_log, QStringLiteral("Download path exist ?: ") + logFlag(folderUsable));
 }
 
 // A failure of either ends the run right after its log line.
 bool DownJob::connectAndEnter(TFTPSession& session, const QString& remoteFolder, DownJobResult& result) {
     const bool connected = session.Connect();
-    writeLineOrAbort(m_log, QStringLiteral("Connected ?: ") + flag(session.IsConnected()));
+    writeLineOrAbort(m_log, QStringLiteral("Connected ?: ") + logFlag(session.IsConnected()));
     if (!connected) {
         result.error = session.error();
         result.ending = DownJobResult::Ending::ConnectFailed;

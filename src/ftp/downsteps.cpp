@@ -8,20 +8,16 @@
 
 namespace {
 
-QString flag(bool value) {
-    return value ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
 bool localFileExists(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
 }
 
-bool isDotEntry(const QString& name) {
-    return name == QLatin1String(".") || name == QLatin1String("..");
-}
-
 }  // namespace
+
+QString logFlag(bool value) {
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
 
 bool DownSteps::Entry::hasSafeLocalName() const {
     return TFTPListEntry::isSafeLocalName(listedName);
@@ -65,7 +61,7 @@ bool DownSteps::fileStep(const Entry& entry) {
     const FTPItemData& item = entry.item;
     // A name the server made up is never looked up, let alone written, as a local path.
     const bool oldExists = entry.hasSafeLocalName() && localFileExists(item.LocalPath);
-    writeLineOrAbort(m_log, QStringLiteral("OldFileExists ? : ") + flag(oldExists));
+    writeLineOrAbort(m_log, QStringLiteral("OldFileExists ? : ") + logFlag(oldExists));
     const int position = extensionPosition(item.Ext);
     writeLineOrAbort(m_log, QStringLiteral("Extension alloved ? : ") + QString::number(position));
     if (position < 0)
@@ -93,7 +89,7 @@ bool DownSteps::fileStep(const Entry& entry) {
         ++m_result.filesKept;
     }
     const bool there = localFileExists(item.LocalPath);
-    writeLineOrAbort(m_log, QStringLiteral("Downloaded ? : ") + flag(there));
+    writeLineOrAbort(m_log, QStringLiteral("Downloaded ? : ") + logFlag(there));
     m_result.filesNotDownloaded += there ? 0 : 1;
     return true;
 }
@@ -140,7 +136,8 @@ QList<DownSteps::Entry> DownSteps::childrenOf(const QString& localFolder) {
     QList<Entry> children;
     for (const TFTPListEntry& listed : m_session.ListingEntries()) {
         const QString extension = upperExtension(listed.Name);
-        const bool isFolder = listed.Kind == TFTPEntryKind::Directory && !isDotEntry(listed.Name);
+        const bool isFolder =
+            listed.Kind == TFTPEntryKind::Directory && !TFTPListEntry::isDotName(listed.Name);
         const bool isImage = listed.Kind == TFTPEntryKind::File && m_params.Extensions.contains(extension);
         if (!isFolder && !isImage)
             continue;

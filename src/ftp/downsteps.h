@@ -5,6 +5,9 @@
 class TFTPSession;
 class WorkLog;
 
+// A yes or no as the download log writes it: "-1" or "0".
+QString logFlag(bool value);
+
 // The file step, the folder step and the progress handler of one download run, over the run's
 // session and log. A step returns false when a session operation failed, or when a name from the
 // server could not serve as a local name: the run ends there, with the reason in the result.

@@ -21,5 +21,7 @@ struct TFTPListEntry {
     // False for names that would leave the folder they are joined to, or that no local
     // file system takes: empty, ".", "..", or holding "/" or a NUL.
     static bool isSafeLocalName(const QString& name);
+    // "." or "..": the folder itself or its parent, never an entry of its own.
+    static bool isDotName(const QString& name);
     bool hasSafeLocalName() const { return isSafeLocalName(Name); }
 };

@@ -8,10 +8,6 @@ namespace {
 
 const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
 
-bool isDotEntry(const QString& name) {
-    return name == QLatin1String(".") || name == QLatin1String("..");
-}
-
 ItemData rowFor(const TFTPListEntry& entry, bool isImage, bool includeSubfolders) {
     ItemData row;
     row.Name = entry.Name.section(u'/', -1);
@@ -39,7 +35,7 @@ QList<ItemData> remoteRows(const QList<TFTPListEntry>& entries, const ImageExten
                            const LocalListingOptions& options) {
     QList<ItemData> rows;
     for (const TFTPListEntry& entry : entries) {
-        if (isDotEntry(entry.Name))
+        if (TFTPListEntry::isDotName(entry.Name))
             continue;
         const bool isFolder = entry.Kind == TFTPEntryKind::Directory;
         const bool isImage = isImageExtension(extensions, options.currSetupPanel, upperExtension(entry.Name));

@@ -10,7 +10,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-work=$(mktemp -d)
+work=$(mktemp -d /tmp/vantorix-install.XXXXXX)  # a place the other user can reach
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 DESTDIR="$work/stage" cmake --install "$build" --prefix /usr/local >/dev/null

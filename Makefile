@@ -1,8 +1,10 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both set up what is missing first.
+# `make install` (PREFIX=/usr/local, DESTDIR for a staging folder) and `make deb` install the program.
 BUILD_DIR ?= build
 PROGRAM_DIR := $(BUILD_DIR)/program
+PREFIX ?= /usr/local
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench install deb clean
 
 setup:
 	@scripts/setup
@@ -22,6 +24,13 @@ test: build
 bench: build
 	@scripts/setup --bench
 	@bench/run
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package, written into $(BUILD_DIR): vantorix_VERSION_ARCH.deb.
+deb: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -1,5 +1,6 @@
 // Vantorix: the splash, then the main window until it is closed.
 #include "app/tfrmmain.h"
+#include "widgets/artwork.h"
 #include "widgets/tfrmsplash.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorix"));
+    // The desktop matches the windows with the menu entry, vantorix.desktop, and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("vantorix"));
+    QApplication::setWindowIcon(Artwork::programIcon());
     ensureIconTheme();
 
     auto* splash = new TfrmSplash;

@@ -1,7 +1,7 @@
 #include "app/mainsettings.h"
 
 #include "app/settingsstore.h"
-#include "core/programfolder.h"
+#include "core/writableplaces.h"
 #include "jobs/outputformats.h"
 
 #include <QDir>
@@ -155,8 +155,8 @@ MainSettings defaultMainSettings(const QRect& windowBounds) {
     MainSettings s;
     s.WindowBounds = windowBounds;
     s.WorkPath = QDir::homePath();
-    s.MovePath = programFolder() + QStringLiteral("Converted");
-    s.DownSavePath = programFolder() + QStringLiteral("Downloaded");
+    s.MovePath = defaultConvertedFolder();
+    s.DownSavePath = defaultDownloadedFolder();
     s.UploadConnection = TFTPSettings::uploadDefaults();
     s.DownloadConnection = TFTPSettings::downloadDefaults();
     return s;

@@ -47,7 +47,8 @@ struct MainSettings {
     QString DownSavePath;  // the local folder that receives downloads
 };
 
-// A first run's settings: the home folder listed, "Converted" and "Downloaded" beside the executable.
+// A first run's settings: the home folder listed, "Converted" and "Downloaded" in the default folder
+// of the writable places (beside the executable while its folder can be written).
 MainSettings defaultMainSettings(const QRect& windowBounds);
 
 // Reads the values in their stored order over the defaults. The window bounds are not read for a

@@ -2,6 +2,7 @@
 
 #include "app/tdownftpthread.h"
 #include "app/tfrmmain.h"
+#include "core/writableplaces.h"
 #include "widgets/messagebox.h"
 
 TfrmFTPDownProgress::TfrmFTPDownProgress(TfrmMain& main)
@@ -25,7 +26,7 @@ void TfrmFTPDownProgress::TellDownloadFolderMissing() {
 }
 
 JobThread* TfrmFTPDownProgress::createWorker() {
-    return new TDownFTPThread(this, LoadRootItems(), programFolder() + QStringLiteral("download.log"));
+    return new TDownFTPThread(this, LoadRootItems(), workLogPath(QStringLiteral("download.log")));
 }
 
 QString TfrmFTPDownProgress::fileLine() const {

@@ -2,6 +2,7 @@
 
 #include "app/tfrmmain.h"
 #include "app/ttrimconvthread.h"
+#include "core/writableplaces.h"
 
 #include <QLabel>
 
@@ -27,5 +28,5 @@ void TfrmImConvProgress::ShowStatus(const WorkerStatus& status) {
 }
 
 JobThread* TfrmImConvProgress::createWorker() {
-    return new TtrImConvThread(this, programFolder() + QStringLiteral("progress.log"));
+    return new TtrImConvThread(this, workLogPath(QStringLiteral("progress.log")));
 }

@@ -11,7 +11,7 @@
 #include "app/tfrmimconvprogress.h"
 #include "app/tfrmprintprogress.h"
 #include "app/titemview.h"
-#include "core/programfolder.h"
+#include "core/writableplaces.h"
 #include "ftp/ftpsession.h"
 #include "jobs/cupsprintdevice.h"
 #include "widgets/messagebox.h"
@@ -73,7 +73,7 @@ void TfrmMain::tellComplete() {
                                         .arg(QString::number(m_failedFiles), m_failedDoneWord);
     if (MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Vantorix"), text,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        ShellOpen::openPathOrSay(programFolder() + m_failedLogName, nullptr);
+        ShellOpen::openPathOrSay(workLogPath(m_failedLogName), nullptr);
 }
 
 void TfrmMain::noteFailedFiles(int count, const QString& doneWord, const QString& logName) {
@@ -160,7 +160,7 @@ QString TfrmMain::conversionStopReason() const {
 
 QString TfrmMain::logStopReason(const QString& logName) {
     return QStringLiteral("The work log \"%1\" could not be written, so the job stopped.")
-        .arg(programFolder() + logName);
+        .arg(workLogPath(logName));
 }
 
 // Without a printer there is nothing to ask: the user is told so, and the command goes on as a
@@ -193,7 +193,7 @@ void TfrmMain::tellNoPrinter() {
 
 // Only the log of the job just run is shown; a job that never started leaves an older log alone.
 void TfrmMain::viewLogAfterJob(const QString& logName) {
-    const QString path = programFolder() + logName;
+    const QString path = workLogPath(logName);
     if (cbViewLog->isChecked() && QFileInfo(path).isFile())
         ShellOpen::openPathOrSay(path, nullptr);
 }

@@ -1,6 +1,7 @@
 // The controls of the option panel: general options above, conversion and printing options below.
 #include "app/tfrmmain.h"
 
+#include "core/writableplaces.h"
 #include "jobs/outputformats.h"
 #include "widgets/buttonart.h"
 #include "widgets/dialogparts.h"
@@ -126,6 +127,7 @@ QWidget* TfrmMain::makeSwitcherPanel() {
     cbIncludeSubfolder = makeCheckBox("cbIncludeSubfolder", "Search files in subfolders", p);
     cbHideZelvano = makeCheckBox("cbHideZelvano", "Hide Zelvano while working", p);
     cbViewLog = makeCheckBox("cbViewLog", "View log file", p);
+    cbViewLog->setToolTip(QStringLiteral("The logs are kept in %1").arg(writablePlaces().logFolder));
     sbtnResetSettings = panelButton("sbtnResetSettings", QStringLiteral("Reset settings"), {300, 38}, p);
 
     auto* column = new QVBoxLayout(p);

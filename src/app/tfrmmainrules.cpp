@@ -4,7 +4,7 @@
 #include "app/sizetext.h"
 #include "app/titemview.h"
 #include "core/ensurefolder.h"
-#include "core/programfolder.h"
+#include "core/writableplaces.h"
 #include "jobs/outputformats.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"
@@ -38,7 +38,7 @@ void TfrmMain::cbxMoveConvertedClick() {
         return;
     }
     imgGetMoveFolder->setEnabled(false);
-    edtConvMovePath->setText(programFolder() + QStringLiteral("Converted"));
+    edtConvMovePath->setText(defaultConvertedFolder());
     ensureFolder(edtConvMovePath->text());
 }
 

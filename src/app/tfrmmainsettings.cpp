@@ -4,7 +4,7 @@
 #include "app/settingsstore.h"
 #include "app/titemview.h"
 #include "core/ensurefolder.h"
-#include "core/programfolder.h"
+#include "core/writableplaces.h"
 #include "jobs/outputformats.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"
@@ -182,7 +182,7 @@ void TfrmMain::resetListOptions() {
     cbxFolderPlace->setCurrentIndex(0);
     applyViewStyle(0);
     cbxMoveConverted->setChecked(false);
-    edtConvMovePath->setText(programFolder() + QStringLiteral("Converted"));
+    edtConvMovePath->setText(defaultConvertedFolder());
     ensureFolder(edtConvMovePath->text());
     imgGetMoveFolder->setEnabled(false);
     cbFullListMode->setChecked(false);

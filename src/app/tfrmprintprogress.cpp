@@ -2,6 +2,7 @@
 
 #include "app/tfrmmain.h"
 #include "app/ttrimprnthread.h"
+#include "core/writableplaces.h"
 
 #include <QLabel>
 
@@ -38,7 +39,7 @@ void TfrmPrintProgress::ShowStatus(const WorkerStatus& status) {
 }
 
 JobThread* TfrmPrintProgress::createWorker() {
-    return new TtrImPrnThread(this, programFolder() + QStringLiteral("prn_progress.log"));
+    return new TtrImPrnThread(this, workLogPath(QStringLiteral("prn_progress.log")));
 }
 
 void TfrmPrintProgress::beforeTick() {

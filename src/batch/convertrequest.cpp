@@ -1,6 +1,7 @@
 #include "batch/convertrequest.h"
 
 #include "batch/rootrows.h"
+#include "core/writableplaces.h"
 #include "jobs/outputformats.h"
 
 #include <QCommandLineParser>
@@ -23,7 +24,7 @@ const char* const kConvertUsage =
     "  --all-files     list files that are not images too (unmarked unless named)\n"
     "  --out DIR       write into DIR instead of FOLDER/Converted, mirroring sub-folders\n"
     "  --single-tiff   gather every page into one converted.tiff (needs --to tif)\n"
-    "  --log FILE      write the work log to FILE instead of progress.log beside the program\n"
+    "  --log FILE      write the work log to FILE instead of progress.log in the log folder\n"
     "  --quiet         do not echo the log to standard output\n"
     "  --jobs N        convert N files at a time in helper processes (default: one per core;\n"
     "                  1 converts one file after the other in this process)\n"
@@ -110,7 +111,7 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
     o.extensions = ImageExtensions::load(programFolder + QStringLiteral("img_ext.lst"));
     if (auto error = applyBox(parser.value(box), parser.value(units), o))
         return *error;
-    request.logPath = parser.isSet(log) ? parser.value(log) : programFolder + QStringLiteral("progress.log");
+    request.logPath = parser.isSet(log) ? parser.value(log) : workLogPath(QStringLiteral("progress.log"));
     request.quiet = parser.isSet(quiet);
     request.preshrink = !parser.isSet(noPreshrink);
     if (parser.isSet(jobs)) {

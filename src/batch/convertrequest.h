@@ -22,6 +22,6 @@ struct ConvertRequest {
 extern const char* const kConvertUsage;
 
 // Parses the arguments after "convert" and builds the root rows from the folder. programFolder ends
-// with a separator and holds img_ext.lst and, by default, the log.
+// with a separator and holds img_ext.lst; the log goes to the log folder unless --log names another.
 std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& args,
                                                              const QString& programFolder);

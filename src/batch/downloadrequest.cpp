@@ -1,6 +1,7 @@
 #include "batch/downloadrequest.h"
 
 #include "batch/connectionoptions.h"
+#include "core/writableplaces.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -20,7 +21,7 @@ const char* const kDownloadUsage =
     "                      one has arrived whole)\n"
     "  --all-files         list files that are not images too (unmarked unless named)\n"
     "  --to DIR            download into DIR, created when missing\n"
-    "  --log FILE          write the work log to FILE instead of download.log beside the program\n"
+    "  --log FILE          write the work log to FILE instead of download.log in the log folder\n"
     "  --quiet             do not echo the log to standard output\n"
     "Exit status: 0 every marked image downloaded (or already there without --overwrite), 1 the\n"
     "download stopped early or a file was not downloaded, 2 bad usage or an unusable download folder,\n"
@@ -64,7 +65,7 @@ std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList
     p.Extensions = ImageExtensions::load(programFolder + QStringLiteral("img_ext.lst"));
     request.allFiles = parser.isSet(allFiles);
     request.names = positional.mid(1);
-    request.logPath = parser.isSet(log) ? parser.value(log) : programFolder + QStringLiteral("download.log");
+    request.logPath = parser.isSet(log) ? parser.value(log) : workLogPath(QStringLiteral("download.log"));
     request.quiet = parser.isSet(quiet);
     return request;
 }

@@ -19,7 +19,7 @@ struct DownloadRequest {
 extern const char* const kDownloadUsage;
 
 // Parses the arguments after "download" over the stored download settings. programFolder ends with a
-// separator and holds img_ext.lst and, by default, the log.
+// separator and holds img_ext.lst; the log goes to the log folder unless --log names another.
 std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList& args,
                                                                const QString& programFolder,
                                                                const TFTPSettings& stored);

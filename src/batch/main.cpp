@@ -3,6 +3,7 @@
 #include "batch/lscommand.h"
 #include "batch/printcommand.h"
 #include "batch/uploadcommand.h"
+#include "core/writableplaces.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -51,6 +52,11 @@ void printUsage(std::FILE* stream) {
     for (const Command& command : kCommands)
         std::fprintf(stream, "  %-10s %s\n", command.name, command.summary);
     std::fputs("\n'vantorix-batch COMMAND --help' describes a command.\n", stream);
+    std::fprintf(stream,
+                 "\nWork logs (progress.log, prn_progress.log, download.log) are written to\n  %s\n"
+                 "which is the program's folder while it can be written, else $XDG_STATE_HOME/Zelvano\n"
+                 "(~/.local/state/Zelvano when XDG_STATE_HOME is not set).\n",
+                 QFile::encodeName(writablePlaces().logFolder).constData());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "batch/printrequest.h"
 
 #include "batch/rootrows.h"
+#include "core/writableplaces.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -23,7 +24,7 @@ const char* const kPrintUsage =
     "  --subfolders    also print the images in the folders below FOLDER\n"
     "  --all-files     list files that are not images too (unmarked unless named)\n"
     "  --printer NAME  print to the printer NAME instead of the default printer\n"
-    "  --log FILE      write the work log to FILE instead of prn_progress.log beside the program\n"
+    "  --log FILE      write the work log to FILE instead of prn_progress.log in the log folder\n"
     "  --quiet         do not echo the log to standard output\n"
     "Printing waits while the printer holds 5 jobs or more.\n"
     "Exit status: 0 every sheet sent, 1 some file could not be printed, 2 bad usage or no printer,\n"
@@ -68,7 +69,7 @@ std::variant<PrintRequest, UsageError> parsePrintRequest(const QStringList& args
     p.CenterVertically = parser.isSet(centerV);
     p.Extensions = ImageExtensions::load(programFolder + QStringLiteral("img_ext.lst"));
     request.printer = parser.value(printer);
-    request.logPath = parser.isSet(log) ? parser.value(log) : programFolder + QStringLiteral("prn_progress.log");
+    request.logPath = parser.isSet(log) ? parser.value(log) : workLogPath(QStringLiteral("prn_progress.log"));
     request.quiet = parser.isSet(quiet);
     auto rows = rootRows(p.RootPath, p.Extensions, p.IncludeSubfolders, parser.isSet(allFiles), positional.mid(1));
     if (auto* error = std::get_if<UsageError>(&rows))

@@ -21,6 +21,6 @@ struct PrintRequest {
 extern const char* const kPrintUsage;
 
 // Parses the arguments after "print" and builds the root rows from the folder. programFolder ends
-// with a separator and holds img_ext.lst and, by default, the log.
+// with a separator and holds img_ext.lst; the log goes to the log folder unless --log names another.
 std::variant<PrintRequest, UsageError> parsePrintRequest(const QStringList& args,
                                                          const QString& programFolder);

@@ -69,7 +69,7 @@ struct DownJobResult {
 class DownJob {
 public:
     struct Setup {
-        QString logPath;  // download.log beside the executable, unless told otherwise
+        QString logPath;  // download.log in the log folder, unless told otherwise
         WorkLog::Echo echo;
         TFTPTimeLimits timeLimits;
     };

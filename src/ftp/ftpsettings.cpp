@@ -1,9 +1,9 @@
 #include "ftp/ftpsettings.h"
 
-#include <QCoreApplication>
+#include "core/writableplaces.h"
 
 TFTPSettings TFTPSettings::downloadDefaults() {
     TFTPSettings settings;
-    settings.LocalPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Downloaded");
+    settings.LocalPath = defaultDownloadedFolder();
     return settings;
 }

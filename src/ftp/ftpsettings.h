@@ -18,8 +18,8 @@ struct TFTPSettings {
     bool OverwriteOld = false;
     QString LocalPath;
 
-    // The download connection as a first run has it: LocalPath is the "Downloaded" folder
-    // beside the executable (needs a QCoreApplication).
+    // The download connection as a first run has it: LocalPath is the first-run "Downloaded"
+    // folder of the writable places (needs a QCoreApplication).
     static TFTPSettings downloadDefaults();
     static TFTPSettings uploadDefaults() { return {}; }
 };

@@ -24,7 +24,7 @@ struct ConvJobResult {
 class ConvJob {
 public:
     struct Setup {
-        QString logPath;                // progress.log beside the executable, unless told otherwise
+        QString logPath;                // progress.log in the log folder, unless told otherwise
         QStringList libraryCandidates;  // empty: the library beside the executable, then the system's
         WorkLog::Echo echo;             // sees every log line written
         bool preshrink = true;          // JPEGs scaled down may be decoded at a reduced scale

@@ -32,7 +32,7 @@ struct PrnJobResult {
 class PrnJob {
 public:
     struct Setup {
-        QString logPath;                // prn_progress.log beside the executable, unless told otherwise
+        QString logPath;                // prn_progress.log in the log folder, unless told otherwise
         QStringList libraryCandidates;  // empty: the library beside the executable, then the system's
         WorkLog::Echo echo;             // sees every log line written
         bool isolate = true;            // images are read in a helper process

@@ -101,6 +101,23 @@ QPixmap programPicture(QSize size, qreal ratio) {
     return pixmap;
 }
 
+void paintProgramIcon(QPainter& p, qreal side) {
+    p.setRenderHint(QPainter::Antialiasing);
+    paintPhotoStack(p, QRectF(side * 0.03, side * 0.15, side * 0.94, side * 0.7));
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap = canvas(QSize(side, side), 1.0);
+        QPainter p(&pixmap);
+        paintProgramIcon(p, side);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 QPixmap libraryLogo(QSize size, qreal ratio) {
     QPixmap pixmap = canvas(size, ratio);
     QPainter p(&pixmap);

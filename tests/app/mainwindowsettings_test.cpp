@@ -1,6 +1,7 @@
 #include "app/itemlistmodel.h"
 #include "mainwindowfixture.h"
 #include "support/qtprinters.h"
+#include "support/scopedenvironment.h"
 #include "withoutrootfileaccess.h"
 
 #include "widgets/tpicbutton.h"
@@ -37,6 +38,27 @@ TEST_F(MainWindowSettings, AFirstRunShowsTheDefaultsAndListsTheHomeFolder) {
     EXPECT_FALSE(find<QWidget>(*w, "pbDisconnect")->isVisible());
     EXPECT_FALSE(find<QWidget>(*w, "pnlFTP")->isVisible());
     EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
+}
+
+// An installed program folder cannot be written by its users: the first-run folders go to the
+// user's pictures folder and the logs to the user's state folder.
+TEST_F(MainWindowSettings, AReadOnlyProgramFolderSendsTheFirstRunFoldersAndLogsToTheUsersPlaces) {
+    ScopedEnvironment environment;
+    environment.unset("XDG_CONFIG_HOME");
+    environment.unset("XDG_STATE_HOME");
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
+    {
+        const WithoutRootFileAccess asAnyUser;
+        auto w = open();
+        EXPECT_EQ(find<QLineEdit>(*w, "edtConvMovePath")->text(), home.filePath("Pictures/Converted"));
+        EXPECT_EQ(find<QLineEdit>(*w, "edtDownSavePath")->text(), home.filePath("Pictures/Downloaded"));
+        EXPECT_TRUE(QFileInfo(home.filePath("Pictures/Converted")).isDir());
+        EXPECT_THAT(find<QCheckBox>(*w, "cbViewLog")->toolTip().toStdString(),
+                    HasSubstr(home.filePath(".local/state/Zelvano/").toStdString()));
+        EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
+    }
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"images"});
 }
 
 TEST_F(MainWindowSettings, OptionsSurviveARestart) {

@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        ASSERT_TRUE(QDir().mkpath(config.filePath("program")));
         overrideProgramFolder(config.filePath("program"));
         defaults = defaultMainSettings(QRect(239, 239, 955, 704));
     }

@@ -3,6 +3,9 @@
 BUILD_DIR ?= build
 PROGRAM_DIR := $(BUILD_DIR)/program
 PREFIX ?= /usr/local
+# ccache keeps the rebuild of a fresh clone short; paths count relative to the tree, so clones share it.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: setup configure build run test bench install deb clean
 
@@ -10,7 +13,8 @@ setup:
 	@scripts/setup
 
 configure: setup
-	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 
 build: configure
 	@cmake --build $(BUILD_DIR)

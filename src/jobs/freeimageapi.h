@@ -51,4 +51,5 @@ struct FreeImageApi {
     decltype(&::FreeImage_HasBackgroundColor) HasBackgroundColor = nullptr;
     decltype(&::FreeImage_GetComplexChannel) GetComplexChannel = nullptr;
     decltype(&::FreeImage_ConvertToStandardType) ConvertToStandardType = nullptr;
+    decltype(&::FreeImage_ToneMapping) ToneMapping = nullptr;
 };

@@ -31,7 +31,7 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(OpenMemory) && VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) &&
            VTX_RESOLVE(SaveToMemory) && VTX_RESOLVE(AcquireMemory) && VTX_RESOLVE(FIFSupportsReading) &&
            VTX_RESOLVE(HasBackgroundColor) && VTX_RESOLVE(GetComplexChannel) &&
-           VTX_RESOLVE(ConvertToStandardType);
+           VTX_RESOLVE(ConvertToStandardType) && VTX_RESOLVE(ToneMapping);
 #undef VTX_RESOLVE
 }
 

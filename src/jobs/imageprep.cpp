@@ -5,6 +5,7 @@
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
 #include "jobs/secondreader.h"
+#include "jobs/standardbitmap.h"
 
 #include <QFile>
 
@@ -155,7 +156,7 @@ FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize
         boxedSize(originalSize.width(), originalSize.height(), recipe.targetWidth, recipe.targetHeight);
     if (!size.isValid())
         return {};
-    FiBitmap rgb(isPlain24Bit(api, image) ? nullptr : api.ConvertTo24Bits(image), FiUnload{&api});
+    FiBitmap rgb = isPlain24Bit(api, image) ? FiBitmap(nullptr, FiUnload{&api}) : convertTo24Bits(api, image);
     FIBITMAP* source = rgb ? rgb.get() : (isPlain24Bit(api, image) ? image : nullptr);
     if (!source)
         return {};
@@ -169,7 +170,7 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
     const Preparation preparation = row ? row->preparation : Preparation::ExactCopy;
     if (preparation == Preparation::ExactCopy)
         return FiImage::borrow(image);
-    FiBitmap rgb = own(api.ConvertTo24Bits(image));
+    FiBitmap rgb = convertTo24Bits(api, image);
     if (!rgb)
         return {};
     switch (preparation) {

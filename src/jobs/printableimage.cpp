@@ -1,6 +1,7 @@
 #include "jobs/printableimage.h"
 
 #include "jobs/fihandles.h"
+#include "jobs/standardbitmap.h"
 
 #include <cstring>
 
@@ -10,29 +11,13 @@ FiBitmap owned(const FreeImageApi& api, FIBITMAP* image) {
     return FiBitmap(image, FiUnload{&api});
 }
 
-// The standard bitmap to draw for an image, when it is not the image itself. The library's standard
-// type conversion leaves out 16 bits per channel colour and floating point colour: those take its
-// 24- and 32-bit conversions and its tone mapping instead.
+// The standard bitmap to draw for an image, when it is not the image itself.
 FiBitmap standardCopy(const FreeImageApi& api, FIBITMAP* image) {
-    switch (api.GetImageType(image)) {
-        case FIT_RGB16:
-            return owned(api, api.ConvertTo24Bits(image));
-        case FIT_RGBA16:
-            return owned(api, api.ConvertTo32Bits(image));
-        case FIT_RGBF:
-        case FIT_RGBAF:
-            return owned(api, api.ToneMapping(image, FITMO_DRAGO03, 0, 0));
-        case FIT_BITMAP:
-            if (api.IsTransparent(image) || api.HasBackgroundColor(image))
-                return owned(api, api.Composite(image, FALSE, nullptr, nullptr));
-            return owned(api, nullptr);
-        case FIT_COMPLEX: {
-            const FiBitmap magnitude = owned(api, api.GetComplexChannel(image, FICC_MAG));
-            return owned(api, magnitude ? api.ConvertToStandardType(magnitude.get(), TRUE) : nullptr);
-        }
-        default:
-            return owned(api, api.ConvertToStandardType(image, TRUE));
-    }
+    if (api.GetImageType(image) != FIT_BITMAP)
+        return standardBitmapOf(api, image);
+    if (api.IsTransparent(image) || api.HasBackgroundColor(image))
+        return owned(api, api.Composite(image, FALSE, nullptr, nullptr));
+    return owned(api, nullptr);
 }
 
 PrintPicture copyPixels(const FreeImageApi& api, FIBITMAP* bitmap) {

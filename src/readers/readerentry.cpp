@@ -15,7 +15,22 @@ QByteArray headOf(const QByteArray& path) {
     return file.open(QIODevice::ReadOnly) ? file.read(kHeadSize) : QByteArray();
 }
 
+// Qt's image plugins warn on standard error about every file they do not take; the jobs log what
+// matters themselves, so the warnings are dropped while a file is read.
+class QuietReading {
+public:
+    QuietReading() : m_previous(qInstallMessageHandler(drop)) {}
+    ~QuietReading() { qInstallMessageHandler(m_previous); }
+    QuietReading(const QuietReading&) = delete;
+    QuietReading& operator=(const QuietReading&) = delete;
+
+private:
+    static void drop(QtMsgType, const QMessageLogContext&, const QString&) {}
+    QtMessageHandler m_previous;
+};
+
 QImage readWithQt(const QByteArray& path, int page) {
+    const QuietReading quiet;
     QImageReader reader(QFile::decodeName(path));
     reader.setAutoTransform(true);
     if (page > 0 && !reader.jumpToImage(page))

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
 
     const QString folder = QFileInfo(QFile::decodeName(argv[0])).absolutePath() + u'/';
     const auto library = FreeImageLibrary::bind(FreeImageLibrary::defaultCandidates(folder));
+    if (library)
+        library->useSecondReader(SecondReader::moduleIn(folder));
     if (!library || !writeAll(channel, frame(encodeOutcome(0, {}))))
         return 3;
     // The job owns the scratch file's folder and removes it, also after a helper it had to kill.

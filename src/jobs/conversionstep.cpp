@@ -3,6 +3,7 @@
 #include "core/worklog.h"
 #include "jobs/outputformats.h"
 #include "jobs/outputnaming.h"
+#include "jobs/pageimage.h"
 #include "jobs/replacingsave.h"
 
 #include <QFile>
@@ -57,8 +58,6 @@ bool ConversionStep::convertFile(const ConvItemData& record) {
         logOpenedAs(record, true);
         return convertPages(record, multi.get());
     }
-    if (format == FIF_UNKNOWN)
-        return false;
     QSize originalSize;
     FiBitmap image = loadSingle(*m_api, format, path, m_recipe, &originalSize);
     if (!image)
@@ -72,7 +71,7 @@ bool ConversionStep::convertPages(const ConvItemData& record, FIMULTIBITMAP* mul
     bool allWritten = count > 0;
     for (int i = 0; i < count; ++i) {
         log(QStringLiteral("Open page no.") + QString::number(i + 1));
-        FiPage page(*m_api, multi, i);
+        const PageImage page(*m_api, multi, i, QFile::encodeName(record.fullPath));
         if (!page) {
             allWritten = false;
             continue;

@@ -55,8 +55,10 @@ void ConvJob::runLogged(ConvJobResult& result) {
                                               ? FreeImageLibrary::defaultCandidates(params->ProgramFolder)
                                               : m_setup.libraryCandidates);
     result.libraryBound = library != nullptr;
-    if (library)
+    if (library) {
+        library->useSecondReader(SecondReader::moduleIn(params->ProgramFolder));
         writeLineOrAbort(m_log, QStringLiteral("Graphical library loaded"));
+    }
     if (!m_host.cancelRequested())
         convertAll(*params, library ? &library->api() : nullptr, std::move(pool), result);
     library.reset();

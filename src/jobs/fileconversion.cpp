@@ -1,5 +1,7 @@
 #include "jobs/fileconversion.h"
 
+#include "jobs/pageimage.h"
+
 #include <QFile>
 
 namespace {
@@ -30,7 +32,7 @@ FileOutcome convertAhead(const FreeImageApi& api, const WorkRequest& request, co
         outcome.kind = FileOutcome::Kind::MultiPage;
         const int count = api.GetPageCount(multi.get());
         for (int i = 0; i < count; ++i) {
-            FiPage page(api, multi.get(), i);
+            const PageImage page(api, multi.get(), i, path);
             const QSize size =
                 page ? QSize(int(api.GetWidth(page.get())), int(api.GetHeight(page.get()))) : QSize();
             outcome.pages << (page ? convertPage(api, page.get(), size, request, scratchFile)
@@ -38,8 +40,6 @@ FileOutcome convertAhead(const FreeImageApi& api, const WorkRequest& request, co
         }
         return outcome;
     }
-    if (format == FIF_UNKNOWN)
-        return outcome;
     QSize originalSize;
     FiBitmap image = loadSingle(api, format, path, request.recipe, &originalSize);
     if (!image)

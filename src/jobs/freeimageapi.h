@@ -2,6 +2,8 @@
 
 #include <FreeImage.h>
 
+class SecondReader;
+
 // The FreeImage functions the jobs call, taken from the shared library opened at run time.
 // The header is used for the types only; nothing links against the library directly.
 struct FreeImageApi {
@@ -51,4 +53,15 @@ struct FreeImageApi {
     decltype(&::FreeImage_HasBackgroundColor) HasBackgroundColor = nullptr;
     decltype(&::FreeImage_GetComplexChannel) GetComplexChannel = nullptr;
     decltype(&::FreeImage_ConvertToStandardType) ConvertToStandardType = nullptr;
+    decltype(&::FreeImage_ToneMapping) ToneMapping = nullptr;
+    decltype(&::FreeImage_GetMetadata) GetMetadata = nullptr;
+    decltype(&::FreeImage_SetMetadata) SetMetadata = nullptr;
+    decltype(&::FreeImage_GetTagType) GetTagType = nullptr;
+    decltype(&::FreeImage_GetTagValue) GetTagValue = nullptr;
+    decltype(&::FreeImage_Rotate) Rotate = nullptr;
+    decltype(&::FreeImage_FlipHorizontal) FlipHorizontal = nullptr;
+    decltype(&::FreeImage_FlipVertical) FlipVertical = nullptr;
+
+    // Not the library's own: the reader for files it refuses, when the binding has one (secondreader.h).
+    const SecondReader* secondReader = nullptr;
 };

@@ -31,7 +31,9 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(OpenMemory) && VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) &&
            VTX_RESOLVE(SaveToMemory) && VTX_RESOLVE(AcquireMemory) && VTX_RESOLVE(FIFSupportsReading) &&
            VTX_RESOLVE(HasBackgroundColor) && VTX_RESOLVE(GetComplexChannel) &&
-           VTX_RESOLVE(ConvertToStandardType);
+           VTX_RESOLVE(ConvertToStandardType) && VTX_RESOLVE(ToneMapping) && VTX_RESOLVE(GetMetadata) &&
+           VTX_RESOLVE(SetMetadata) && VTX_RESOLVE(GetTagType) && VTX_RESOLVE(GetTagValue) &&
+           VTX_RESOLVE(Rotate) && VTX_RESOLVE(FlipHorizontal) && VTX_RESOLVE(FlipVertical);
 #undef VTX_RESOLVE
 }
 
@@ -52,6 +54,11 @@ FreeImageLibrary::FreeImageLibrary(Key, void* handle, const FreeImageApi& api, c
 
 FreeImageLibrary::~FreeImageLibrary() {
     dlclose(m_handle);
+}
+
+void FreeImageLibrary::useSecondReader(const QString& modulePath) {
+    m_secondReader = std::make_unique<SecondReader>(modulePath);
+    m_api.secondReader = m_secondReader.get();
 }
 
 QStringList FreeImageLibrary::defaultCandidates(const QString& programFolder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/freeimageapi.h"
+#include "jobs/secondreader.h"
 
 #include <QStringList>
 
@@ -20,6 +21,9 @@ public:
     // Tries each candidate in order; null when none opens or one lacks a function.
     static std::unique_ptr<FreeImageLibrary> bind(const QStringList& candidates);
 
+    // Files the library refuses go to the reader module at modulePath, loaded when first needed.
+    void useSecondReader(const QString& modulePath);
+
     const FreeImageApi& api() const { return m_api; }
     const QString& path() const { return m_path; }
 
@@ -35,4 +39,5 @@ private:
     void* m_handle;
     FreeImageApi m_api;
     QString m_path;
+    std::unique_ptr<SecondReader> m_secondReader;
 };

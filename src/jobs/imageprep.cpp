@@ -2,7 +2,10 @@
 
 #include "core/units.h"
 #include "jobs/convparams.h"
+#include "jobs/orientation.h"
 #include "jobs/outputformats.h"
+#include "jobs/secondreader.h"
+#include "jobs/standardbitmap.h"
 
 #include <QFile>
 
@@ -91,35 +94,57 @@ QSize boxedSize(double width, double height, int boxWidth, int boxHeight) {
     return QSize(int(w), int(h));
 }
 
-FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
-                    const ImageRecipe& recipe, QSize* originalSize) {
+namespace {
+
+// The library's load, upright. A JPEG scaled into a box anyway is decoded at the smallest libjpeg
+// scale that still covers its boxed size; a quarter-turned picture is boxed with its sides swapped.
+FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
+                         const ImageRecipe& recipe, QSize* originalSize) {
     const auto own = [&](FIBITMAP* b) { return FiBitmap(b, FiUnload{&api}); };
     int flags = 0;
+    QSize stored;
+    QSize storedBox;
     if (format == FIF_JPEG && recipe.preshrink && !recipe.keepSize) {
         FiBitmap header = own(api.Load(FIF_JPEG, path.constData(), FIF_LOAD_NOPIXELS));
         if (header) {
-            const QSize original(int(api.GetWidth(header.get())), int(api.GetHeight(header.get())));
-            const QSize boxed =
-                boxedSize(original.width(), original.height(), recipe.targetWidth, recipe.targetHeight);
-            const int d = boxed.isValid() ? jpegScaleFor(original, boxed) : 1;
+            stored = QSize(int(api.GetWidth(header.get())), int(api.GetHeight(header.get())));
+            const int orientation = exifOrientation(api, header.get());
+            const QSize upright = uprightSize(stored, orientation);
+            storedBox = uprightSize(
+                boxedSize(upright.width(), upright.height(), recipe.targetWidth, recipe.targetHeight),
+                orientation);
+            const int d = storedBox.isValid() ? jpegScaleFor(stored, storedBox) : 1;
             // The loader picks the largest reduction whose longer side is still at least the size asked for.
             if (d > 1)
-                flags = int(std::max(ceilDiv(original.width(), d), ceilDiv(original.height(), d))) << 16;
-            *originalSize = original;
+                flags = int(std::max(ceilDiv(stored.width(), d), ceilDiv(stored.height(), d))) << 16;
         }
     }
     FiBitmap image = own(api.Load(format, path.constData(), flags));
-    if (image && flags != 0) {
-        const QSize boxed =
-            boxedSize(originalSize->width(), originalSize->height(), recipe.targetWidth, recipe.targetHeight);
-        // A decoder that reduced more than asked is not trusted: the image is decoded whole instead.
-        if (int(api.GetWidth(image.get())) < boxed.width() ||
-            int(api.GetHeight(image.get())) < boxed.height()) {
-            flags = 0;
-            image = own(api.Load(format, path.constData(), 0));
-        }
+    // A decoder that reduced more than asked is not trusted: the image is decoded whole instead.
+    if (image && flags != 0 &&
+        (int(api.GetWidth(image.get())) < storedBox.width() ||
+         int(api.GetHeight(image.get())) < storedBox.height())) {
+        flags = 0;
+        image = own(api.Load(format, path.constData(), 0));
     }
-    if (image && flags == 0)
+    if (!image)
+        return image;
+    if (flags == 0)
+        stored = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
+    *originalSize = uprightSize(stored, exifOrientation(api, image.get()));
+    return uprightImage(api, std::move(image));
+}
+
+}  // namespace
+
+FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
+                    const ImageRecipe& recipe, QSize* originalSize) {
+    FiBitmap image = format == FIF_UNKNOWN ? FiBitmap(nullptr, FiUnload{&api})
+                                           : loadWithLibrary(api, format, path, recipe, originalSize);
+    if (image)
+        return image;
+    image = readRefused(api, path, 0);
+    if (image)
         *originalSize = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
     return image;
 }
@@ -131,7 +156,7 @@ FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize
         boxedSize(originalSize.width(), originalSize.height(), recipe.targetWidth, recipe.targetHeight);
     if (!size.isValid())
         return {};
-    FiBitmap rgb(isPlain24Bit(api, image) ? nullptr : api.ConvertTo24Bits(image), FiUnload{&api});
+    FiBitmap rgb = isPlain24Bit(api, image) ? FiBitmap(nullptr, FiUnload{&api}) : convertTo24Bits(api, image);
     FIBITMAP* source = rgb ? rgb.get() : (isPlain24Bit(api, image) ? image : nullptr);
     if (!source)
         return {};
@@ -145,7 +170,7 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
     const Preparation preparation = row ? row->preparation : Preparation::ExactCopy;
     if (preparation == Preparation::ExactCopy)
         return FiImage::borrow(image);
-    FiBitmap rgb = own(api.ConvertTo24Bits(image));
+    FiBitmap rgb = convertTo24Bits(api, image);
     if (!rgb)
         return {};
     switch (preparation) {

@@ -1,6 +1,7 @@
 #include "jobs/printableimage.h"
 
 #include "jobs/fihandles.h"
+#include "jobs/standardbitmap.h"
 
 #include <cstring>
 
@@ -12,18 +13,11 @@ FiBitmap owned(const FreeImageApi& api, FIBITMAP* image) {
 
 // The standard bitmap to draw for an image, when it is not the image itself.
 FiBitmap standardCopy(const FreeImageApi& api, FIBITMAP* image) {
-    switch (api.GetImageType(image)) {
-    case FIT_BITMAP:
-        if (api.IsTransparent(image) || api.HasBackgroundColor(image))
-            return owned(api, api.Composite(image, FALSE, nullptr, nullptr));
-        return owned(api, nullptr);
-    case FIT_COMPLEX: {
-        const FiBitmap magnitude = owned(api, api.GetComplexChannel(image, FICC_MAG));
-        return owned(api, magnitude ? api.ConvertToStandardType(magnitude.get(), TRUE) : nullptr);
-    }
-    default:
-        return owned(api, api.ConvertToStandardType(image, TRUE));
-    }
+    if (api.GetImageType(image) != FIT_BITMAP)
+        return standardBitmapOf(api, image);
+    if (api.IsTransparent(image) || api.HasBackgroundColor(image))
+        return owned(api, api.Composite(image, FALSE, nullptr, nullptr));
+    return owned(api, nullptr);
 }
 
 PrintPicture copyPixels(const FreeImageApi& api, FIBITMAP* bitmap) {

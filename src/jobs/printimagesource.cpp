@@ -1,18 +1,24 @@
 #include "jobs/printimagesource.h"
 
 #include "jobs/imageprep.h"
+#include "jobs/orientation.h"
+#include "jobs/pageimage.h"
 #include "jobs/printableimage.h"
+#include "jobs/secondreader.h"
 
 #include <QFile>
 
 namespace {
 
-// The single path loads with the format found by content, else by name, when the library reads it.
+// The single path loads with the format found by content, else by name, when the library reads it,
+// and turns the image upright; a file the library refuses goes to the second reader.
 FiBitmap loadWhole(const FreeImageApi& api, const QByteArray& path) {
     const FREE_IMAGE_FORMAT format = detectFormat(api, path);
-    if (format == FIF_UNKNOWN || !api.FIFSupportsReading(format))
-        return FiBitmap(nullptr, FiUnload{&api});
-    return FiBitmap(api.Load(format, path.constData(), 0), FiUnload{&api});
+    FiBitmap image(format == FIF_UNKNOWN || !api.FIFSupportsReading(format)
+                       ? nullptr
+                       : api.Load(format, path.constData(), 0),
+                   FiUnload{&api});
+    return image ? uprightImage(api, std::move(image)) : readRefused(api, path, 0);
 }
 
 // The multi-page path takes the format from the name alone.
@@ -41,11 +47,11 @@ PrintFileLook lookAt(const FreeImageApi& api, const QByteArray& path, FiMultiBit
     return look;
 }
 
-PrintPageLook pageOf(const FreeImageApi& api, FIMULTIBITMAP* multi, int index) {
+PrintPageLook pageOf(const FreeImageApi& api, FIMULTIBITMAP* multi, int index, const QByteArray& path) {
     PrintPageLook look;
     if (!multi)
         return look;
-    const FiPage page(api, multi, index);
+    const PageImage page(api, multi, index, path);
     if (page) {
         look.locked = true;
         look.picture = printableImage(api, page.get());
@@ -63,8 +69,8 @@ PrintFileLook LocalPrintImageSource::look(const QString& path) {
     return lookAt(m_api, QFile::encodeName(path), m_multi);
 }
 
-PrintPageLook LocalPrintImageSource::page(const QString&, int index) {
-    return pageOf(m_api, m_multi.get(), index);
+PrintPageLook LocalPrintImageSource::page(const QString& path, int index) {
+    return pageOf(m_api, m_multi.get(), index, QFile::encodeName(path));
 }
 
 void LocalPrintImageSource::release() {
@@ -77,6 +83,7 @@ PrintFileLook lookForPrint(const FreeImageApi& api, const QString& path) {
 }
 
 PrintPageLook pageForPrint(const FreeImageApi& api, const QString& path, int index) {
-    const FiMultiBitmap multi = openPages(api, QFile::encodeName(path));
-    return pageOf(api, multi.get(), index);
+    const QByteArray name = QFile::encodeName(path);
+    const FiMultiBitmap multi = openPages(api, name);
+    return pageOf(api, multi.get(), index, name);
 }

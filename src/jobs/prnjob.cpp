@@ -42,8 +42,10 @@ void PrnJob::runLogged(PrnJobResult& result) {
                                               ? FreeImageLibrary::defaultCandidates(params.ProgramFolder)
                                               : m_setup.libraryCandidates);
     result.libraryBound = library != nullptr;
-    if (library)
+    if (library) {
+        library->useSecondReader(SecondReader::moduleIn(params.ProgramFolder));
         writeLineOrAbort(m_log, QStringLiteral("Graphical library loaded"));
+    }
     if (!m_host.cancelRequested())
         printAll(params, library ? &library->api() : nullptr, result);
     library.reset();

@@ -1,6 +1,8 @@
 // The delivered img_ext.lst names only types the conversion can open: every entry loads a sample.
 #include "core/imageextensions.h"
+#include "jobs/secondreader.h"
 #include "support/qtprinters.h"
+#include "support/samplefiles.h"
 #include "support/testimages.h"
 
 #include <QFile>
@@ -18,17 +20,29 @@ const QMap<QString, QString> kShipped{
     {".DDS", "directdraw_128.dds"},
 };
 
+// Types only the second reader opens; their samples come from libheif's encoder.
+const QStringList kSecondReaderTypes{".AVIF", ".HEIC", ".HEIF"};
+
 TEST(ImageExtensionList, EveryListedExtensionLoadsASampleOfItsType) {
     TestImages images;
     const ImageExtensions list = ImageExtensions::load(VANTORIX_PROGRAM_DIR "/img_ext.lst");
     ASSERT_GE(list.entries().size(), 14);
     QTemporaryDir dir;
     const FiBitmap picture = images.make(32, 32, 24);
+    const SecondReader secondReader(SecondReader::moduleIn(VANTORIX_PROGRAM_DIR "/"));
     for (const QString& entry : list.entries()) {
         SCOPED_TRACE(entry.toStdString());
         ASSERT_TRUE(entry.startsWith(u'.') && entry == entry.toLower() && entry.trimmed() == entry);
         const QString ext = entry.toUpper();
         QString sample = dir.filePath("sample" + entry);
+        if (kSecondReaderTypes.contains(ext)) {
+            const QString png = dir.filePath("heif-source.png");
+            QString error;
+            ASSERT_TRUE(images.save(FIF_PNG, picture.get(), png) && writeHeif(png, sample, &error))
+                << error.toStdString();
+            EXPECT_TRUE(secondReader.read(images.api(), QFile::encodeName(sample), 0));
+            continue;
+        }
         if (kShipped.contains(ext)) {
             sample = VANTORIX_TEST_DATA_DIR "/" + kShipped.value(ext);
         } else {

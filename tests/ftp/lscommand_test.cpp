@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kUser = QStringLiteral("lister");
@@ -20,6 +22,13 @@ struct LsRun {
     QString out;
     QString err;
 };
+
+// The size the file system gives a folder: a block on most disks, a count of entries on a tmpfs.
+QString folderSize(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? QString::number(info.st_size)
+                                                                    : QString();
+}
 
 LsRun runLs(const QStringList& args) {
     LsRun run;
@@ -69,7 +78,10 @@ TEST_F(LsCommand, PrintsOneTabSeparatedLinePerEntry) {
     QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
     lines.sort();
-    EXPECT_EQ(lines.value(0), QStringLiteral("d\t4096\t") + lines.value(0).section(QLatin1Char('\t'), 2, 2) +
+    const QString albumSize = folderSize(m_root.filePath(QStringLiteral("photos/album")));
+    ASSERT_FALSE(albumSize.isEmpty());
+    EXPECT_EQ(lines.value(0), QStringLiteral("d\t") + albumSize + u'\t' +
+                                  lines.value(0).section(QLatin1Char('\t'), 2, 2) +
                                   QStringLiteral("\talbum"));
     EXPECT_EQ(lines.value(1), QStringLiteral("f\t1\t2024-03-05T00:00:00\tevil\\x1b[2J.jpg"));
     EXPECT_EQ(lines.value(2), QStringLiteral("f\t5\t2024-03-05T00:00:00\ta.jpg"));

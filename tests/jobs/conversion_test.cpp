@@ -140,6 +140,37 @@ TEST_F(Conversion, SizesKeptKeepTheSourceDepthAndResizingGives24Bits) {
     EXPECT_EQ(images.inspect(path("Converted/grey.TIF")).bpp, 24);
 }
 
+// What printing draws, conversion writes: 16-bit grey and colour and floating point colour into a box
+// and into the formats that take 24 bits.
+TEST_F(Conversion, DeepTypesConvertAsTheyPrint) {
+    ASSERT_TRUE(images.save(FIF_PNG, images.makeGrey16(24, 12).get(), path("grey16.png")));
+    for (FREE_IMAGE_TYPE type : {FIT_RGB16, FIT_RGBA16, FIT_RGBF, FIT_RGBAF}) {
+        const QString name = QStringLiteral("deep%1.tif").arg(int(type));
+        ASSERT_TRUE(images.save(FIF_TIFF, images.makeDeepColour(type, 24, 12).get(), path(name)));
+    }
+    listRoot();
+    const struct {
+        int formatIndex;
+        bool keepSize;
+        QSize size;
+    } rows[] = {{3, true, {24, 12}}, {8, false, {16, 8}}};
+    for (const auto& row : rows) {
+        host.options.formatIndex = row.formatIndex;
+        host.options.keepSize = row.keepSize;
+        host.options.widthText = QStringLiteral("16");
+        host.options.heightText = QStringLiteral("16");
+        EXPECT_EQ(run().filesFailed, 0) << row.formatIndex;
+        const char* ext = row.formatIndex == 3 ? "JPG" : "PNG";
+        for (const QString& base : filesBelow(root())) {
+            if (base.contains(u'/'))
+                continue;
+            const TestImages::Info out =
+                images.inspect(path("Converted/" + base.section(u'.', 0, 0) + u'.' + ext));
+            EXPECT_EQ(QSize(out.width, out.height), row.size) << base.toStdString() << " as " << ext;
+        }
+    }
+}
+
 TEST_F(Conversion, OnlyTiffIsHandledPageByPage) {
     ASSERT_TRUE(images.writeMultiPageTiff(path("single.tif"), {{9, 9}}));
     ASSERT_TRUE(images.writeMultiPageTiff(path("x.tif"), {{9, 9}, {10, 9}}));
@@ -209,18 +240,21 @@ TEST_F(Conversion, APageThatCannotBeMadeIsNotAddedAndSaysSo) {
 
 TEST_F(Conversion, FailedSaveLeavesTheOldFileAndNoTemporary) {
     makeFolder("Converted");
-    writeText("Converted/deep.JPG", "the previous result");
-    const FiBitmap grey16 = images.makeGrey16(8, 8);
-    ASSERT_TRUE(images.save(FIF_PNG, grey16.get(), path("deep.png")));
+    writeText("Converted/deep.XPM", "the previous result");
+    ASSERT_TRUE(images.write(path("deep.png"), 4, 1, 24, FIF_PNG));
     listRoot();
-    host.options.formatIndex = 3;  // 16-bit grey has no 24-bit form for the JPEG writer
+    host.options.formatIndex = 13;
+    // 4 x 1 pixels in a box of 2 x 2 round to no pixels: no image to save.
+    host.options.keepSize = false;
+    host.options.widthText = QStringLiteral("2");
+    host.options.heightText = QStringLiteral("2");
 
     const ConvJobResult result = run();
 
     EXPECT_EQ(result.filesFailed, 1);
-    EXPECT_TRUE(logLines().contains("Saving image fail : " + path("Converted/deep.JPG")));
-    EXPECT_EQ(head(path("Converted/deep.JPG"), 100), "the previous result");
-    EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"deep.JPG"}));
+    EXPECT_TRUE(logLines().contains("Saving image fail : " + path("Converted/deep.XPM")));
+    EXPECT_EQ(head(path("Converted/deep.XPM"), 100), "the previous result");
+    EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"deep.XPM"}));
 }
 
 TEST_F(Conversion, SuccessfulSaveReplacesTheOldFileWithUsualPermissions) {

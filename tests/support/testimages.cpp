@@ -46,6 +46,39 @@ FiBitmap TestImages::makeGrey16(int width, int height) const {
     return grey;
 }
 
+namespace {
+
+template <typename Channel>
+void fillColourRamp(const FreeImageApi& api, FIBITMAP* image, int channels, double top) {
+    const int width = int(api.GetWidth(image));
+    const int height = int(api.GetHeight(image));
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<Channel*>(api.GetScanLine(image, y));
+        for (int x = 0; x < width; ++x) {
+            Channel* px = line + channels * x;
+            px[0] = Channel(top * x / std::max(1, width - 1));
+            px[1] = Channel(top * y / std::max(1, height - 1));
+            px[2] = Channel(top / 2);
+            if (channels == 4)
+                px[3] = Channel(x < width / 2 ? top : top / 4);
+        }
+    }
+}
+
+}  // namespace
+
+FiBitmap TestImages::makeDeepColour(FREE_IMAGE_TYPE type, int width, int height) const {
+    const bool alpha = type == FIT_RGBA16 || type == FIT_RGBAF;
+    const bool floating = type == FIT_RGBF || type == FIT_RGBAF;
+    const int channels = alpha ? 4 : 3;
+    FiBitmap image = own(api().AllocateT(type, width, height, channels * (floating ? 32 : 16), 0, 0, 0));
+    if (image && floating)
+        fillColourRamp<float>(api(), image.get(), channels, 4.0);
+    else if (image)
+        fillColourRamp<quint16>(api(), image.get(), channels, 65535.0);
+    return image;
+}
+
 FiBitmap TestImages::makeGreyRamp() const {
     FiBitmap image = own(api().Allocate(256, 1, 24, 0, 0, 0));
     BYTE* line = api().GetScanLine(image.get(), 0);

@@ -21,6 +21,8 @@ public:
     FiBitmap make(int width, int height, int bpp) const;
     // A 16-bit greyscale image (not a standard bitmap type).
     FiBitmap makeGrey16(int width, int height) const;
+    // A colour ramp in 16 bits or a float a channel: FIT_RGB16, FIT_RGBA16, FIT_RGBF or FIT_RGBAF.
+    FiBitmap makeDeepColour(FREE_IMAGE_TYPE type, int width, int height) const;
     // 256 x 1 pixels of 24-bit grey running from black to white.
     FiBitmap makeGreyRamp() const;
 

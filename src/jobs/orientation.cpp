@@ -1,0 +1,74 @@
+#include "jobs/orientation.h"
+
+namespace {
+
+constexpr int kUpright = 1;
+
+bool turnsAQuarter(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
+
+// The library rotates counter-clockwise for a positive angle and flips in place.
+struct Turn {
+    int angle;
+    bool flipHorizontally;
+    bool flipVertically;
+};
+
+Turn turnFor(int orientation) {
+    switch (orientation) {
+        case 2:
+            return {0, true, false};
+        case 3:
+            return {180, false, false};
+        case 4:
+            return {0, false, true};
+        case 5:
+            return {-90, true, false};
+        case 6:
+            return {-90, false, false};
+        case 7:
+            return {-90, false, true};
+        case 8:
+            return {90, false, false};
+        default:
+            return {0, false, false};
+    }
+}
+
+void forgetOrientation(const FreeImageApi& api, FIBITMAP* image) {
+    api.SetMetadata(FIMD_EXIF_MAIN, image, "Orientation", nullptr);
+    // The JPEG writer stores the file's EXIF block as it was read, orientation included.
+    api.SetMetadata(FIMD_EXIF_RAW, image, nullptr, nullptr);
+}
+
+}  // namespace
+
+int exifOrientation(const FreeImageApi& api, FIBITMAP* image) {
+    FITAG* tag = nullptr;
+    if (!image || !api.GetMetadata(FIMD_EXIF_MAIN, image, "Orientation", &tag) || !tag ||
+        api.GetTagType(tag) != FIDT_SHORT || !api.GetTagValue(tag))
+        return kUpright;
+    const int value = *static_cast<const WORD*>(api.GetTagValue(tag));
+    return value >= 1 && value <= 8 ? value : kUpright;
+}
+
+QSize uprightSize(QSize size, int orientation) {
+    return turnsAQuarter(orientation) ? size.transposed() : size;
+}
+
+FiBitmap uprightImage(const FreeImageApi& api, FiBitmap image) {
+    const int orientation = exifOrientation(api, image.get());
+    if (orientation == kUpright)
+        return image;
+    const Turn turn = turnFor(orientation);
+    if (turn.angle != 0)
+        image.reset(api.Rotate(image.get(), turn.angle, nullptr));
+    if (image && turn.flipHorizontally && !api.FlipHorizontal(image.get()))
+        image.reset();
+    if (image && turn.flipVertically && !api.FlipVertical(image.get()))
+        image.reset();
+    if (image)
+        forgetOrientation(api, image.get());
+    return image;
+}

@@ -1,0 +1,90 @@
+#include "jobs/secondreader.h"
+
+#include "readers/readermodule.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace {
+
+// A decoded page, given back to the module when it goes.
+class DecodedPage {
+public:
+    explicit DecodedPage(VantorixReleaseImage release) : m_release(release) {}
+    ~DecodedPage() {
+        if (m_image.owner)
+            m_release(&m_image);
+    }
+    DecodedPage(const DecodedPage&) = delete;
+    DecodedPage& operator=(const DecodedPage&) = delete;
+
+    VantorixDecodedImage* get() { return &m_image; }
+    const VantorixDecodedImage& image() const { return m_image; }
+
+private:
+    VantorixReleaseImage m_release;
+    VantorixDecodedImage m_image{};
+};
+
+// The library keeps its rows bottom up; the module gives them top down, 4 bytes a pixel in the
+// library's own order, so a 32-bit row is copied whole and a 24-bit row drops every fourth byte.
+FiBitmap toBitmap(const FreeImageApi& api, const VantorixDecodedImage& decoded) {
+    const unsigned bpp = decoded.hasAlpha ? 32 : 24;
+    FiBitmap bitmap(api.Allocate(decoded.width, decoded.height, int(bpp), FI_RGBA_RED_MASK,
+                                 FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK),
+                    FiUnload{&api});
+    if (!bitmap)
+        return bitmap;
+    for (int y = 0; y < decoded.height; ++y) {
+        const unsigned char* from = decoded.pixels + qsizetype(y) * decoded.bytesPerLine;
+        BYTE* to = api.GetScanLine(bitmap.get(), decoded.height - 1 - y);
+        if (bpp == 32) {
+            std::memcpy(to, from, size_t(decoded.width) * 4);
+            continue;
+        }
+        for (int x = 0; x < decoded.width; ++x, from += 4, to += 3)
+            std::memcpy(to, from, 3);
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+SecondReader::SecondReader(QString modulePath) : m_modulePath(std::move(modulePath)) {}
+
+SecondReader::~SecondReader() {
+    if (m_handle)
+        dlclose(m_handle);
+}
+
+QString SecondReader::moduleIn(const QString& programFolder) {
+    return programFolder + QStringLiteral("vantorix-readers.so");
+}
+
+// The module links Qt's image plugins, which cannot be unloaded safely: it stays in the process.
+bool SecondReader::bind() const {
+    std::call_once(m_bound, [this] {
+        m_handle = dlopen(QFile::encodeName(m_modulePath).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!m_handle)
+            return;
+        m_read = dlsym(m_handle, VANTORIX_READ_IMAGE);
+        m_release = dlsym(m_handle, VANTORIX_RELEASE_IMAGE);
+    });
+    return m_read && m_release;
+}
+
+FiBitmap SecondReader::read(const FreeImageApi& api, const QByteArray& path, int page) const {
+    if (!bind())
+        return FiBitmap(nullptr, FiUnload{&api});
+    DecodedPage decoded(reinterpret_cast<VantorixReleaseImage>(m_release));
+    if (!reinterpret_cast<VantorixReadImage>(m_read)(path.constData(), page, decoded.get()))
+        return FiBitmap(nullptr, FiUnload{&api});
+    return toBitmap(api, decoded.image());
+}
+
+FiBitmap readRefused(const FreeImageApi& api, const QByteArray& path, int page) {
+    return api.secondReader ? api.secondReader->read(api, path, page) : FiBitmap(nullptr, FiUnload{&api});
+}

@@ -1,0 +1,75 @@
+// The reader module's entry points: HEIF containers go to libheif, everything else to Qt's image
+// reader and its format plugins.
+#include "heifdecoder.h"
+#include "readermodule.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+constexpr qint64 kHeadSize = 64;
+
+QByteArray headOf(const QByteArray& path) {
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.read(kHeadSize) : QByteArray();
+}
+
+// Qt's image plugins warn on standard error about every file they do not take; the jobs log what
+// matters themselves, so the warnings are dropped while a file is read.
+class QuietReading {
+public:
+    QuietReading() : m_previous(qInstallMessageHandler(drop)) {}
+    ~QuietReading() { qInstallMessageHandler(m_previous); }
+    QuietReading(const QuietReading&) = delete;
+    QuietReading& operator=(const QuietReading&) = delete;
+
+private:
+    static void drop(QtMsgType, const QMessageLogContext&, const QString&) {}
+    QtMessageHandler m_previous;
+};
+
+QImage readWithQt(const QByteArray& path, int page) {
+    const QuietReading quiet;
+    QImageReader reader(QFile::decodeName(path));
+    reader.setAutoTransform(true);
+    if (page > 0 && !reader.jumpToImage(page))
+        return {};
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+QImage decode(const QByteArray& path, int page) {
+    if (isHeifFile(headOf(path)))
+        return page == 0 ? decodeHeif(path) : QImage();
+    return readWithQt(path, page);
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int vantorix_read_image_v1(const char* path, int page,
+                                                                  VantorixDecodedImage* out) {
+    QImage image = decode(QByteArray(path), page);
+    if (image.isNull())
+        return 0;
+    auto owner = std::make_unique<QImage>(std::move(image));
+    out->width = owner->width();
+    out->height = owner->height();
+    out->bytesPerLine = int(owner->bytesPerLine());
+    out->hasAlpha = owner->format() == QImage::Format_ARGB32 ? 1 : 0;
+    out->pixels = owner->constBits();
+    out->owner = owner.release();
+    return 1;
+}
+
+__attribute__((visibility("default"))) void vantorix_release_image_v1(VantorixDecodedImage* image) {
+    // Takes back the image that vantorix_read_image_v1 handed over.
+    std::unique_ptr<QImage>(static_cast<QImage*>(image->owner)).reset();
+    image->owner = nullptr;
+    image->pixels = nullptr;
+}
+}

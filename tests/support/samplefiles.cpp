@@ -1,0 +1,85 @@
+#include "support/samplefiles.h"
+
+#include "jobs/imageprep.h"
+#include "support/toolprocess.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+// A minimal EXIF block: a big-endian TIFF header and one directory holding the Orientation tag.
+QByteArray exifSegment(int orientation) {
+    QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);
+    QByteArray entry(2 + 12 + 4, '\0');
+    qToBigEndian<quint16>(1, entry.data());           // one entry
+    qToBigEndian<quint16>(0x0112, entry.data() + 2);  // Orientation
+    qToBigEndian<quint16>(3, entry.data() + 4);       // SHORT
+    qToBigEndian<quint32>(1, entry.data() + 6);       // one value
+    qToBigEndian<quint16>(quint16(orientation), entry.data() + 10);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff + entry;
+    QByteArray segment("\xff\xe1", 2);
+    segment.resize(4);
+    qToBigEndian<quint16>(quint16(body.size() + 2), segment.data() + 2);
+    return segment + body;
+}
+
+}  // namespace
+
+QList<BmpVariant> refusedBmpVariants() {
+    return {
+        {"v5_rgb24.bmp", {}, ""},
+        {"v5_argb32.bmp", {"-alpha", "set", "-channel", "A", "-evaluate", "set", "60%", "+channel"}, ""},
+        {"v5_palette4.bmp", {"-colors", "16"}, ""},
+        {"v5_rle8.bmp", {"-colors", "200", "-compress", "RLE"}, ""},
+        {"v3_rle8.bmp", {"-colors", "200", "-compress", "RLE"}, "BMP3:"},
+    };
+}
+
+bool writeBmpVariants(const QString& source, const QString& folder, QString* error) {
+    for (const BmpVariant& variant : refusedBmpVariants()) {
+        const QStringList arguments =
+            QStringList{source} + variant.options +
+            QStringList{QLatin1String(variant.prefix) + folder + u'/' + QLatin1String(variant.name)};
+        if (!runTool("/usr/bin/convert", arguments, nullptr, error))
+            return false;
+    }
+    return true;
+}
+
+bool writeHeif(const QString& source, const QString& target, QString* error) {
+    return runTool("/usr/bin/heif-enc", {"-o", target, source}, nullptr, error);
+}
+
+bool writeJpegWithOrientation(const TestImages& images, FIBITMAP* stored, int orientation,
+                              const QString& path) {
+    const QByteArray jpeg = encodeInMemory(images.api(), stored, FIF_JPEG, JPEG_QUALITYSUPERB);
+    QFile file(path);
+    // The EXIF segment goes right after the start-of-image marker.
+    return jpeg.startsWith("\xff\xd8") && file.open(QIODevice::WriteOnly) &&
+           file.write(jpeg.left(2) + exifSegment(orientation) + jpeg.mid(2)) ==
+               jpeg.size() + exifSegment(orientation).size();
+}
+
+double meanDifference(const TestImages& images, const QString& path, FIBITMAP* reference) {
+    const FreeImageApi& api = images.api();
+    const QByteArray name = QFile::encodeName(path);
+    const FiBitmap loaded = images.own(api.Load(detectFormat(api, name), name.constData(), 0));
+    const FiBitmap a = images.own(loaded ? api.ConvertTo24Bits(loaded.get()) : nullptr);
+    const FiBitmap b = images.own(api.ConvertTo24Bits(reference));
+    if (!a || !b || api.GetWidth(a.get()) != api.GetWidth(b.get()) ||
+        api.GetHeight(a.get()) != api.GetHeight(b.get()))
+        return -1;
+    const int width = int(api.GetWidth(a.get()));
+    const int height = int(api.GetHeight(a.get()));
+    double sum = 0;
+    for (int y = 0; y < height; ++y) {
+        const BYTE* p = api.GetScanLine(a.get(), y);
+        const BYTE* q = api.GetScanLine(b.get(), y);
+        for (int i = 0; i < width * 3; ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (double(width) * height * 3);
+}

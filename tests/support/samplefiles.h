@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/testimages.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Sample files the image library refuses or does not know, made by the tests with the common writers.
+
+// A BMP variant written by ImageMagick's convert from a PNG.
+struct BmpVariant {
+    const char* name;
+    QStringList options;  // between the source and the target
+    const char* prefix;   // the writer ImageMagick is told to use ("" for its default, the version 5 header)
+};
+// Version 5 headers with 24 bits, 32 bits with alpha, a 16-colour palette and RLE8, and RLE8 under the
+// old header: all refused by the image library, all valid.
+QList<BmpVariant> refusedBmpVariants();
+// A palette BMP with the version 4 header, shipped with the tests.
+const char* const kPaletteV4Sample = "palette8_v4_header.bmp";
+
+// Writes each variant of source (a PNG) into folder; false with a reason in error when a tool fails.
+bool writeBmpVariants(const QString& source, const QString& folder, QString* error);
+// HEIC (HEVC) or AVIF (AV1) by the suffix of target, from an 8-bit PNG, with libheif's encoder.
+bool writeHeif(const QString& source, const QString& target, QString* error);
+
+// The picture as a JPEG whose EXIF block records orientation (1 to 8).
+bool writeJpegWithOrientation(const TestImages& images, FIBITMAP* stored, int orientation,
+                              const QString& path);
+
+// The mean difference, per channel from 0 to 255, between the picture of a file and a reference of
+// the same size; a negative value when the file cannot be read or the sizes differ.
+double meanDifference(const TestImages& images, const QString& path, FIBITMAP* reference);

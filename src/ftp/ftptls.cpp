@@ -6,9 +6,7 @@
 QSslConfiguration TFTPTls::controlConfiguration() {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setPeerVerifyMode(QSslSocket::QueryPeer);
-    // TLS 1.2: data connections resume the control connection's session reliably with every server
-    // tried, where TLS 1.3 data handshakes now and then stall.
-    configuration.setProtocol(QSsl::TlsV1_2);
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     configuration.setSslOption(QSsl::SslOptionDisableSessionTickets, false);
     return configuration;

@@ -107,9 +107,11 @@ void TfrmFTPSettings::addFtpFields(QGridLayout* grid) {
     grid->setRowMinimumHeight(4, 14);
 }
 
-// In the free room right of the port: the order of the entries is the stored number of the mode.
+// In the free room right of the port, taking the widths the columns already have so that no other
+// control moves. The order of the entries is the stored number of the mode.
 void TfrmFTPSettings::addTransportChoices(QGridLayout* grid, int row) {
     cbxFTPDataMode = new QComboBox(this);
+    cbxFTPDataMode->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     cbxFTPDataMode->setObjectName(QStringLiteral("cbxFTPDataMode"));
     cbxFTPDataMode->addItems({QStringLiteral("Auto"), QStringLiteral("Passive"), QStringLiteral("Active")});
     cbxFTPDataMode->setToolTip(
@@ -117,6 +119,7 @@ void TfrmFTPSettings::addTransportChoices(QGridLayout* grid, int row) {
                        "always active"));
     cbFTPTls = new QCheckBox(QStringLiteral("TLS"), this);
     cbFTPTls->setObjectName(QStringLiteral("cbFTPTls"));
+    cbFTPTls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     cbFTPTls->setToolTip(QStringLiteral("Log in and transfer encrypted (explicit FTPS)"));
     grid->addWidget(cbxFTPDataMode, row, 2);
     grid->addWidget(cbFTPTls, row, 3);

@@ -1,9 +1,9 @@
 #include "app/connectionfields.h"
 
 ConnectionFields ConnectionFields::from(const TFTPSettings& s, QString TFTPSettings::*pathField) {
-    return {s.Host,       s.User,        s.Password,      QString::number(s.Port),
-            s.ProxyHost,  s.ProxyUser,   s.ProxyPassword, QString::number(s.ProxyPort),
-            s.*pathField, s.OverwriteOld};
+    return {s.Host,       s.User,         s.Password,      QString::number(s.Port),
+            s.ProxyHost,  s.ProxyUser,    s.ProxyPassword, QString::number(s.ProxyPort),
+            s.*pathField, s.OverwriteOld, s.DataMode,      s.Tls};
 }
 
 // Both port texts are read before anything is written, so a refused Confirm leaves the stored
@@ -26,6 +26,8 @@ std::optional<TFTPSettings> ConnectionFields::applyTo(TFTPSettings s, QString TF
     s.ProxyPort = *proxyPort;
     s.*pathField = Path;
     s.OverwriteOld = OverwriteOld;
+    s.DataMode = DataMode;
+    s.Tls = Tls;
     return s;
 }
 

@@ -20,6 +20,8 @@ struct ConnectionFields {
     QString ProxyPort;
     QString Path;
     bool OverwriteOld = false;
+    TFTPDataMode DataMode = TFTPDataMode::Automatic;
+    bool Tls = false;
 
     static ConnectionFields from(const TFTPSettings& settings, QString TFTPSettings::*pathField);
     // settings with every field replaced by the dialog's; nothing when a port text is not a whole

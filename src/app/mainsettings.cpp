@@ -22,6 +22,11 @@ void readConnection(SettingsStore& store, const QString& prefix, TFTPSettings& c
     c.ProxyUser = store.text(prefix + QStringLiteral("ProxyUser"), c.ProxyUser);
     c.ProxyPassword = store.text(prefix + QStringLiteral("ProxyPass"), c.ProxyPassword);
     c.ProxyPort = store.integer(prefix + QStringLiteral("ProxyPort"), c.ProxyPort);
+    const int mode = store.integer(prefix + QStringLiteral("Passive"), int(c.DataMode));
+    c.DataMode = mode == int(TFTPDataMode::Passive) || mode == int(TFTPDataMode::Active)
+                     ? TFTPDataMode(mode)
+                     : TFTPDataMode::Automatic;
+    c.Tls = store.boolean(prefix + QStringLiteral("Tls"), c.Tls);
 }
 
 void readWindow(SettingsStore& store, MainSettings& s) {
@@ -63,6 +68,8 @@ void readFtp(SettingsStore& store, MainSettings& s) {
     s.DownSavePath = store.text(name("DownFTPSavePath"), s.DownSavePath);
     s.DownloadConnection.OverwriteOld =
         store.boolean(name("DownOwerOldFiles"), s.DownloadConnection.OverwriteOld);
+    s.TrustedCertificates = TFTPTrustedCertificates::fromText(
+        store.text(name("FTPTrustedCertificates"), s.TrustedCertificates.toText()));
 }
 
 // Leaves out the names whose stored texts must stay as they are.
@@ -136,6 +143,8 @@ void writeConnection(Writer& w, const TFTPSettings& c, bool upload) {
     w.text(upload ? "UpFTPProxyUser" : "DownFTPProxyUser", c.ProxyUser);
     w.text(upload ? "UpFTPProxyPass" : "DownFTPProxyPass", c.ProxyPassword);
     w.integer(upload ? "UpFTPProxyPort" : "DownFTPProxyPort", c.ProxyPort);
+    w.integer(upload ? "UpFTPPassive" : "DownFTPPassive", int(c.DataMode));
+    w.boolean(upload ? "UpFTPTls" : "DownFTPTls", c.Tls);
 }
 
 void writeFtp(Writer& w, const MainSettings& s) {
@@ -147,6 +156,7 @@ void writeFtp(Writer& w, const MainSettings& s) {
     w.text("DownFTPPath", s.FTPPath);
     w.text("DownFTPSavePath", s.DownSavePath);
     w.boolean("DownOwerOldFiles", s.DownloadConnection.OverwriteOld);
+    w.text("FTPTrustedCertificates", s.TrustedCertificates.toText());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/ftpsettings.h"
+#include "ftp/ftptrustedcertificates.h"
 
 #include <QRect>
 #include <QSet>
@@ -10,7 +11,7 @@
 class SettingsStore;
 
 // Every setting of the main window, as kept in the store: the states of its option controls, its
-// geometry, the current option panel and the two FTP connections.
+// geometry, the current option panel, the two FTP connections and the server certificates trusted.
 struct MainSettings {
     int ItemSource = 0;
     int CurrSetupPanel = 1;
@@ -45,6 +46,7 @@ struct MainSettings {
     TFTPSettings DownloadConnection;
     QString FTPPath;       // the remote folder of the FTP path bar
     QString DownSavePath;  // the local folder that receives downloads
+    TFTPTrustedCertificates TrustedCertificates;
 };
 
 // A first run's settings: the home folder listed, "Converted" and "Downloaded" in the default folder

@@ -6,6 +6,7 @@
 #include "widgets/tpicbutton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -102,7 +103,26 @@ void TfrmFTPSettings::addFtpFields(QGridLayout* grid) {
     edtFTPPassword = addEdit(grid, 2, 2, "edtFTPPassword", QStringLiteral("Password :"), 74);
     hideAsPassword(edtFTPPassword, this);
     edtFTPPort = addEdit(grid, 3, 0, "edtFTPPort", QStringLiteral("Port :"), 89);
+    addTransportChoices(grid, 3);
     grid->setRowMinimumHeight(4, 14);
+}
+
+// In the free room right of the port, taking the widths the columns already have so that no other
+// control moves. The order of the entries is the stored number of the mode.
+void TfrmFTPSettings::addTransportChoices(QGridLayout* grid, int row) {
+    cbxFTPDataMode = new QComboBox(this);
+    cbxFTPDataMode->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    cbxFTPDataMode->setObjectName(QStringLiteral("cbxFTPDataMode"));
+    cbxFTPDataMode->addItems({QStringLiteral("Auto"), QStringLiteral("Passive"), QStringLiteral("Active")});
+    cbxFTPDataMode->setToolTip(
+        QStringLiteral("Data connections: active, turning passive when that fails; always passive; "
+                       "always active"));
+    cbFTPTls = new QCheckBox(QStringLiteral("TLS"), this);
+    cbFTPTls->setObjectName(QStringLiteral("cbFTPTls"));
+    cbFTPTls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    cbFTPTls->setToolTip(QStringLiteral("Log in and transfer encrypted (explicit FTPS)"));
+    grid->addWidget(cbxFTPDataMode, row, 2);
+    grid->addWidget(cbFTPTls, row, 3);
 }
 
 void TfrmFTPSettings::addProxyFields(QGridLayout* grid) {
@@ -138,11 +158,18 @@ QLayout* TfrmFTPSettings::makePathRow(const QString& pathCaption) {
 }
 
 ConnectionFields TfrmFTPSettings::fields() const {
-    return {edtFTPHost->text(),       edtFTPLogin->text(),
-            edtFTPPassword->text(),   edtFTPPort->text(),
-            edtProxyHost->text(),     edtProxyLogin->text(),
-            edtProxyPassword->text(), edtProxyPort->text(),
-            edtDownloadPath->text(),  cbOverwriteOldFiles->isChecked()};
+    return {edtFTPHost->text(),
+            edtFTPLogin->text(),
+            edtFTPPassword->text(),
+            edtFTPPort->text(),
+            edtProxyHost->text(),
+            edtProxyLogin->text(),
+            edtProxyPassword->text(),
+            edtProxyPort->text(),
+            edtDownloadPath->text(),
+            cbOverwriteOldFiles->isChecked(),
+            TFTPDataMode(cbxFTPDataMode->currentIndex()),
+            cbFTPTls->isChecked()};
 }
 
 void TfrmFTPSettings::showFields(const ConnectionFields& f) {
@@ -156,6 +183,8 @@ void TfrmFTPSettings::showFields(const ConnectionFields& f) {
     edtProxyPort->setText(f.ProxyPort);
     edtDownloadPath->setText(f.Path);
     cbOverwriteOldFiles->setChecked(f.OverwriteOld);
+    cbxFTPDataMode->setCurrentIndex(int(f.DataMode));
+    cbFTPTls->setChecked(f.Tls);
 }
 
 // The proxy port box takes only digits and backspace from the keyboard; the FTP port box takes

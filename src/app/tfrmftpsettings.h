@@ -5,14 +5,16 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class TFTPSession;
 class TPicButton;
 
-// The layout both FTP settings dialogs share: the server and proxy fields, the path box with its
-// browse image, the overwrite option, Ok and Cancel. Ok writes every field into the stored
+// The layout both FTP settings dialogs share: the server and proxy fields, beside the port how data
+// connections are opened and whether TLS is required, the path box with its browse image, the
+// overwrite option, Ok and Cancel. Ok writes every field into the stored
 // connection and closes the main window's session when it is open; Cancel writes nothing. A port
 // text that is not a whole number keeps the dialog open and the connection untouched.
 class TfrmFTPSettings : public QDialog {
@@ -37,6 +39,7 @@ private:
                        int minimumWidth, int span = 1);
     void addSection(QGridLayout* grid, int row, const char* objectName, const QString& caption);
     void addFtpFields(QGridLayout* grid);
+    void addTransportChoices(QGridLayout* grid, int row);
     void addProxyFields(QGridLayout* grid);
     QLayout* makePathRow(const QString& pathCaption);
     void pbtnChooseClick();
@@ -49,6 +52,8 @@ private:
     QLineEdit* edtFTPLogin = nullptr;
     QLineEdit* edtFTPPassword = nullptr;
     QLineEdit* edtFTPPort = nullptr;
+    QComboBox* cbxFTPDataMode = nullptr;
+    QCheckBox* cbFTPTls = nullptr;
     QLineEdit* edtProxyHost = nullptr;
     QLineEdit* edtProxyLogin = nullptr;
     QLineEdit* edtProxyPassword = nullptr;

@@ -79,6 +79,7 @@ public:
     Qt::WindowStates SavedWindowState;
     TFTPSettings UploadConnection;
     TFTPSettings DownloadConnection;
+    TFTPTrustedCertificates TrustedCertificates;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

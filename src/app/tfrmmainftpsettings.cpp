@@ -17,6 +17,7 @@ void TfrmMain::pbDownFTPSettingsClick() {
 
 void TfrmMain::pbUpFTPSettingsClick() {
     TfrmUploadSettings dialog(UploadConnection, *FTPSession1, this);
+    dialog.setTrustedCertificates(&TrustedCertificates);
     if (ModalRunner::exec(dialog) == QDialog::Accepted)
         showConnected(FTPSession1->IsConnected());
 }

@@ -1,6 +1,7 @@
 // The FTP source of the main window: connecting, moving through remote folders and listing them.
 #include "app/tfrmmain.h"
 
+#include "app/certificatetrust.h"
 #include "app/itemlistmodel.h"
 #include "app/remotepath.h"
 #include "app/titemview.h"
@@ -22,8 +23,12 @@ void TfrmMain::reportRefusal() {
 }
 
 void TfrmMain::pbConnectClick() {
-    FTPSession1->applySettings(DownloadConnection);
-    if (!FTPSession1->IsConnected() && !FTPSession1->Connect())
+    const auto connect = [this] {
+        FTPSession1->applySettings(withTrust(DownloadConnection, TrustedCertificates));
+        return FTPSession1->Connect();
+    };
+    if (!FTPSession1->IsConnected() && !connect() &&
+        !(askToTrust(*FTPSession1, TrustedCertificates, this) && connect()))
         MessageBox::error(this, QStringLiteral("Host not found. Operation aborted."));
     if (!FTPSession1->IsConnected())
         return;
@@ -95,7 +100,7 @@ void TfrmMain::ListRemoteFolder() {
 
 DownParams TfrmMain::downloadParams() const {
     DownParams p;
-    p.Connection = DownloadConnection;
+    p.Connection = withTrust(DownloadConnection, TrustedCertificates);
     p.OverwriteOld = DownloadConnection.OverwriteOld;
     p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
     p.RemoteFolder = edtFTPPath->text();
@@ -106,7 +111,7 @@ DownParams TfrmMain::downloadParams() const {
 
 UpParams TfrmMain::uploadParams() const {
     UpParams p;
-    p.Connection = UploadConnection;
+    p.Connection = withTrust(UploadConnection, TrustedCertificates);
     p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
     p.Extensions = m_imageExtensions;
     return p;

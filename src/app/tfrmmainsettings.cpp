@@ -77,6 +77,7 @@ void TfrmMain::applyFtpSettings(const MainSettings& s) {
     edtFTPPath->setText(s.FTPPath);
     edtDownSavePath->setText(s.DownSavePath);
     DownloadConnection.LocalPath = s.DownSavePath;
+    TrustedCertificates = s.TrustedCertificates;
     ensureFolderOrReport(s.DownSavePath);
 }
 
@@ -163,6 +164,7 @@ MainSettings TfrmMain::collectSettings() const {
     s.DownloadConnection = DownloadConnection;
     s.FTPPath = edtFTPPath->text();
     s.DownSavePath = edtDownSavePath->text();
+    s.TrustedCertificates = TrustedCertificates;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "app/tfrmuploadsettings.h"
 
+#include "app/certificatetrust.h"
 #include "app/tfrmftpdirectorychoose.h"
 #include "ftp/ftpsession.h"
 #include "widgets/messagebox.h"
@@ -27,9 +28,14 @@ bool TfrmUploadSettings::browseServer() {
         fields().applyTo(TFTPSettings(), &TFTPSettings::RemotePath, nullptr);
     if (!typed)
         return false;
-    session.applySettings(*typed);
+    session.applySettings(m_trusted ? withTrust(*typed, *m_trusted) : *typed);
     chooser.prepare(pathBox()->text());
-    if (!chooser.connectSession()) {
+    bool connected = chooser.connectSession();
+    if (!connected && m_trusted && askToTrust(session, *m_trusted, this)) {
+        session.setTrustedFingerprints(m_trusted->forHost(typed->Host));
+        connected = chooser.connectSession();
+    }
+    if (!connected) {
         session.Disconnect();
         return false;
     }

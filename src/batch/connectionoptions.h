@@ -6,7 +6,8 @@
 class QCommandLineParser;
 struct TFTPSettings;
 
-// The options that name an FTP server and a login: --host H, --port P, --user U, --password-file F.
+// The options that name an FTP server and a login, --host H, --port P, --user U, --password-file F,
+// and how to talk to it: --passive or --active, --tls, --tls-fingerprint SHA256 (which implies --tls).
 class ConnectionOptions {
 public:
     ConnectionOptions();
@@ -15,8 +16,14 @@ public:
     QString applyTo(const QCommandLineParser& parser, TFTPSettings& settings) const;
 
 private:
+    QString applyTransportTo(const QCommandLineParser& parser, TFTPSettings& settings) const;
+
     QCommandLineOption m_host;
     QCommandLineOption m_port;
     QCommandLineOption m_user;
     QCommandLineOption m_passwordFile;
+    QCommandLineOption m_passive;
+    QCommandLineOption m_active;
+    QCommandLineOption m_tls;
+    QCommandLineOption m_tlsFingerprint;
 };

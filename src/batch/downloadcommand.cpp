@@ -60,7 +60,7 @@ int reportEnd(const DownJobResult& result, const DownloadRequest& request) {
             printLine(stderr, kCommand + folderProblem(request.params.DownloadFolder));
             return kExitBadUsage;
         case Ending::ConnectFailed:
-            if (result.error.ErrorKind != TFTPError::Kind::Reply) {
+            if (!result.error.fromServer()) {
                 printLine(stderr, QStringLiteral("Host not found. Operation aborted."));
                 return kExitUnreachable;
             }

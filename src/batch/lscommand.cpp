@@ -10,8 +10,9 @@
 
 namespace {
 
-const QString kUsage =
-    QStringLiteral("usage: vantorix-batch ls [--host H] [--port P] [--user U] [--password-file F] [PATH]\n");
+const QString kUsage = QStringLiteral(
+    "usage: vantorix-batch ls [--host H] [--port P] [--user U] [--password-file F]\n"
+    "                         [--passive | --active] [--tls] [--tls-fingerprint SHA256] [PATH]\n");
 
 struct LsOptions {
     TFTPSettings settings;
@@ -71,7 +72,7 @@ int runLsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     TFTPSession session;
     session.applySettings(options.settings);
     if (!session.Connect()) {
-        if (session.error().ErrorKind == TFTPError::Kind::Reply) {
+        if (session.error().fromServer()) {
             err << session.errorText() << '\n';
             return 1;
         }

@@ -36,7 +36,7 @@ std::variant<QList<ItemData>, ListingFailure, UsageError> listRemoteRows(const D
     session.applySettings(params.Connection);
     session.setCancelCheck(cancel);
     if (!session.Connect()) {
-        if (session.error().ErrorKind == TFTPError::Kind::Reply)
+        if (session.error().fromServer())
             return refused(session);
         return ListingFailure{QStringLiteral("Host not found. Operation aborted."), kExitUnreachable};
     }

@@ -53,7 +53,7 @@ int reportEnd(const UpJobResult& result) {
     using Ending = UpJobResult::Ending;
     if (interruptRequested())
         return kExitInterrupted;
-    if (result.ending == Ending::ConnectFailed && result.error.ErrorKind != TFTPError::Kind::Reply) {
+    if (result.ending == Ending::ConnectFailed && !result.error.fromServer()) {
         printLine(stderr, QStringLiteral("Host not found. Operation aborted."));
         return kExitUnreachable;
     }

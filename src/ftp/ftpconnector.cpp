@@ -1,7 +1,7 @@
 #include "ftp/ftpconnector.h"
 
 #include <QHostInfo>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <arpa/inet.h>
 #include <net/if.h>
@@ -64,7 +64,7 @@ socklen_t toSockaddr(const QHostAddress& address, quint16 port, sockaddr_storage
 
 }  // namespace
 
-std::unique_ptr<QTcpSocket> TFTPConnector::connect(const QString& host, quint16 port, TFTPWait& wait,
+std::unique_ptr<QSslSocket> TFTPConnector::connect(const QString& host, quint16 port, TFTPWait& wait,
                                                    TFTPError* error) {
     const QList<QHostAddress> addresses = resolve(host, error);
     for (const QHostAddress& address : addresses) {
@@ -75,7 +75,7 @@ std::unique_ptr<QTcpSocket> TFTPConnector::connect(const QString& host, quint16 
                 return nullptr;
             continue;
         }
-        auto socket = std::make_unique<QTcpSocket>();
+        auto socket = std::make_unique<QSslSocket>();
         if (!socket->setSocketDescriptor(fd)) {
             ::close(fd);
             *error = {TFTPError::Kind::Connection, socket->errorString()};

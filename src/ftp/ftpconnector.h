@@ -8,14 +8,15 @@
 
 #include <memory>
 
-class QTcpSocket;
+class QSslSocket;
 
-// Opens the control connection. Host names resolve to their IPv4 addresses first, then IPv6;
-// each address is tried in turn within one time limit. The connect itself runs on a
-// non-blocking socket polled in slices, so the owner's cancel check can cut it short.
+// Opens the control connection, or a passive data connection, as a socket that can be encrypted later. Host
+// names resolve to their IPv4 addresses first, then IPv6; each address is tried in turn within one time
+// limit. The connect itself runs on a non-blocking socket polled in slices, so the owner's cancel check can
+// cut it short.
 class TFTPConnector {
 public:
-    static std::unique_ptr<QTcpSocket> connect(const QString& host, quint16 port, TFTPWait& wait,
+    static std::unique_ptr<QSslSocket> connect(const QString& host, quint16 port, TFTPWait& wait,
                                                TFTPError* error);
 
 private:

@@ -1,6 +1,8 @@
 #include "ftp/ftpcontrolconnection.h"
 
-#include <QTcpSocket>
+#include "ftp/ftptls.h"
+
+#include <QSslSocket>
 
 namespace {
 
@@ -14,7 +16,7 @@ bool isReplyCode(const QString& line) {
 
 }  // namespace
 
-TFTPControlConnection::TFTPControlConnection(std::unique_ptr<QTcpSocket> socket)
+TFTPControlConnection::TFTPControlConnection(std::unique_ptr<QSslSocket> socket)
     : m_socket(std::move(socket)) {}
 
 TFTPControlConnection::~TFTPControlConnection() {
@@ -33,6 +35,32 @@ void TFTPControlConnection::close() {
 
 QHostAddress TFTPControlConnection::localAddress() const {
     return m_socket ? m_socket->localAddress() : QHostAddress();
+}
+
+QHostAddress TFTPControlConnection::peerAddress() const {
+    return m_socket ? m_socket->peerAddress() : QHostAddress();
+}
+
+bool TFTPControlConnection::encrypt(const QSslConfiguration& configuration, const QString& peerName,
+                                    TFTPWait& wait, TFTPError* error) {
+    if (!isOpen())
+        return fail(error, TFTPError::Kind::Socket, kClosedText);
+    if (TFTPTls::handshake(*m_socket, configuration, peerName, wait, error))
+        return true;
+    close();
+    return false;
+}
+
+bool TFTPControlConnection::isEncrypted() const {
+    return m_socket && m_socket->isEncrypted();
+}
+
+QList<QSslCertificate> TFTPControlConnection::peerCertificateChain() const {
+    return m_socket ? m_socket->peerCertificateChain() : QList<QSslCertificate>();
+}
+
+QSslConfiguration TFTPControlConnection::sslConfiguration() const {
+    return m_socket ? m_socket->sslConfiguration() : QSslConfiguration();
 }
 
 bool TFTPControlConnection::fail(TFTPError* error, TFTPError::Kind kind, const QString& text) {

@@ -6,11 +6,14 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include <memory>
 #include <optional>
 
-class QTcpSocket;
+class QSslSocket;
 
 // The command channel: sends command lines and reads replies, line by line, blocking on the
 // owning thread. Any failure that leaves the reply stream in doubt closes the connection.
@@ -20,7 +23,7 @@ public:
     // A multi-line reply is held whole; this keeps a server from growing it without end.
     static constexpr qsizetype kMaxReplyLength = 1024 * 1024;
 
-    explicit TFTPControlConnection(std::unique_ptr<QTcpSocket> socket);
+    explicit TFTPControlConnection(std::unique_ptr<QSslSocket> socket);
     ~TFTPControlConnection();
     TFTPControlConnection(const TFTPControlConnection&) = delete;
     TFTPControlConnection& operator=(const TFTPControlConnection&) = delete;
@@ -28,6 +31,15 @@ public:
     bool isOpen() const;
     void close();
     QHostAddress localAddress() const;
+    QHostAddress peerAddress() const;
+
+    // Runs the client side of a TLS handshake; replies and commands are encrypted from then on.
+    bool encrypt(const QSslConfiguration& configuration, const QString& peerName, TFTPWait& wait,
+                 TFTPError* error);
+    bool isEncrypted() const;
+    QList<QSslCertificate> peerCertificateChain() const;
+    // The configuration in use, with the TLS session that data connections resume.
+    QSslConfiguration sslConfiguration() const;
 
     // Sends line and CR LF. A line holding CR, LF or NUL is refused unsent: it would carry a
     // second command.
@@ -40,6 +52,6 @@ private:
     std::optional<QString> readLine(TFTPWait& wait, TFTPError* error);
     bool fail(TFTPError* error, TFTPError::Kind kind, const QString& text);
 
-    std::unique_ptr<QTcpSocket> m_socket;
+    std::unique_ptr<QSslSocket> m_socket;
     QByteArray m_buffer;
 };

@@ -1,6 +1,10 @@
 #include "ftp/ftpdataconnection.h"
 
-#include <QTcpSocket>
+#include "ftp/ftpconnector.h"
+#include "ftp/ftptls.h"
+
+#include <QSslSocket>
+#include <QTcpServer>
 
 namespace {
 
@@ -9,6 +13,16 @@ QHostAddress plainAddress(const QHostAddress& address) {
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4) : address;
 }
+
+// Hands out accepted connections as sockets that can be encrypted later.
+class TlsCapableServer : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);  // the server's child until taken
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+    }
+};
 
 }  // namespace
 
@@ -21,16 +35,21 @@ TFTPDataConnection::~TFTPDataConnection() {
 bool TFTPDataConnection::listen(const QHostAddress& localAddress, TFTPError* error) {
     // A control connection over IPv4 may show its address in IPv6-mapped form.
     m_address = plainAddress(localAddress);
-    m_server.setListenBacklogSize(15);
-    if (!m_server.listen(m_address, 0)) {
-        *error = {TFTPError::Kind::Socket, m_server.errorString()};
+    m_server = std::make_unique<TlsCapableServer>();
+    m_server->setListenBacklogSize(15);
+    if (!m_server->listen(m_address, 0)) {
+        *error = {TFTPError::Kind::Socket, m_server->errorString()};
         return false;
     }
     return true;
 }
 
+bool TFTPDataConnection::isListening() const {
+    return m_server && m_server->isListening();
+}
+
 QString TFTPDataConnection::portCommand() const {
-    const quint16 port = m_server.serverPort();
+    const quint16 port = m_server ? m_server->serverPort() : 0;
     if (m_address.protocol() == QAbstractSocket::IPv4Protocol) {
         const quint32 a = m_address.toIPv4Address();
         return QStringLiteral("PORT %1,%2,%3,%4,%5,%6")
@@ -47,7 +66,7 @@ QString TFTPDataConnection::portCommand() const {
 }
 
 bool TFTPDataConnection::accept(TFTPWait& wait, TFTPError* error) {
-    while (!m_server.hasPendingConnections()) {
+    while (!m_server->hasPendingConnections()) {
         if (wait.cancelled()) {
             *error = {TFTPError::Kind::Cancelled, QStringLiteral("Operation cancelled.")};
             return false;
@@ -57,18 +76,45 @@ bool TFTPDataConnection::accept(TFTPWait& wait, TFTPError* error) {
                       QStringLiteral("The server did not open the data connection.")};
             return false;
         }
-        m_server.waitForNewConnection(wait.nextSliceMs());
+        m_server->waitForNewConnection(wait.nextSliceMs());
     }
-    m_socket.reset(m_server.nextPendingConnection());
-    m_socket->setParent(nullptr);
-    m_server.close();
-    m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kBufferSize);
-    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kBufferSize);
+    auto* accepted = static_cast<QSslSocket*>(m_server->nextPendingConnection());
+    accepted->setParent(nullptr);
+    takeSocket(std::unique_ptr<QSslSocket>(accepted));
+    m_server->close();
     return true;
 }
 
+bool TFTPDataConnection::connectTo(const QHostAddress& address, quint16 port, TFTPWait& wait,
+                                   TFTPError* error) {
+    std::unique_ptr<QSslSocket> socket = TFTPConnector::connect(address.toString(), port, wait, error);
+    if (!socket) {
+        error->Text = QStringLiteral("Cannot open the passive data connection: ") + error->Text;
+        return false;
+    }
+    takeSocket(std::move(socket));
+    return true;
+}
+
+void TFTPDataConnection::takeSocket(std::unique_ptr<QSslSocket> socket) {
+    m_socket = std::move(socket);
+    QObject::connect(m_socket.get(), &QAbstractSocket::errorOccurred, m_socket.get(),
+                     [this](QAbstractSocket::SocketError error) {
+                         if (error == QAbstractSocket::RemoteHostClosedError)
+                             m_closedByServer = true;
+                     });
+    m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kBufferSize);
+    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kBufferSize);
+}
+
+bool TFTPDataConnection::encrypt(const QSslConfiguration& configuration, const QString& peerName,
+                                 TFTPWait& wait, TFTPError* error) {
+    return TFTPTls::handshake(*m_socket, configuration, peerName, wait, error);
+}
+
 void TFTPDataConnection::abort() {
-    m_server.close();
+    if (m_server)
+        m_server->close();
     if (m_socket)
         m_socket->abort();
 }

@@ -4,14 +4,16 @@
 #include "ftp/ftpwait.h"
 
 #include <QHostAddress>
-#include <QTcpServer>
 
 #include <memory>
 
-class QTcpSocket;
+class QSslConfiguration;
+class QSslSocket;
+class QTcpServer;
 
-// One active-mode data connection: this side listens, the server connects back. Lives for one
-// listing or file transfer.
+// One data connection, for one listing or file transfer. In active mode this side listens and the
+// server connects back; in passive mode this side connects to the port the server named. Either
+// way the socket may then be encrypted.
 class TFTPDataConnection {
 public:
     static constexpr int kBufferSize = 32768;
@@ -21,19 +23,33 @@ public:
     TFTPDataConnection(const TFTPDataConnection&) = delete;
     TFTPDataConnection& operator=(const TFTPDataConnection&) = delete;
 
-    // Listens on a port the system picks, on the address the control connection uses here.
+    // Active mode: listens on a port the system picks, on the address the control connection uses here.
     bool listen(const QHostAddress& localAddress, TFTPError* error);
     // "PORT h1,h2,h3,h4,p1,p2" for IPv4, "EPRT |2|address|port|" for IPv6.
     QString portCommand() const;
     // Waits for the server's connection, takes it and stops listening.
     bool accept(TFTPWait& wait, TFTPError* error);
+    bool isListening() const;
 
-    QTcpSocket* socket() const { return m_socket.get(); }
+    // Passive mode: connects to the server's data port.
+    bool connectTo(const QHostAddress& address, quint16 port, TFTPWait& wait, TFTPError* error);
+
+    // The client side of a TLS handshake over the open connection.
+    bool encrypt(const QSslConfiguration& configuration, const QString& peerName, TFTPWait& wait,
+                 TFTPError* error);
+
+    QSslSocket* socket() const { return m_socket.get(); }
+    // The server ended the connection. Under TLS its close_notify counts although the TCP connection
+    // may stay open: some servers wait for this side to close it.
+    bool closedByServer() const { return m_closedByServer; }
     // Drops the connection at once (used to abort a transfer).
     void abort();
 
 private:
-    QTcpServer m_server;
-    std::unique_ptr<QTcpSocket> m_socket;
+    void takeSocket(std::unique_ptr<QSslSocket> socket);
+
+    std::unique_ptr<QTcpServer> m_server;
+    std::unique_ptr<QSslSocket> m_socket;
     QHostAddress m_address;
+    bool m_closedByServer = false;
 };

@@ -14,10 +14,14 @@ struct TFTPError {
         Local,       // a local file, or an argument that cannot be sent
         Aborted,     // the transfer was aborted by the owner or ended aborted by the server
         TooLarge,    // a listing past the limit
+        Untrusted,   // the server's certificate failed the checks and its fingerprint is not trusted
     };
 
     Kind ErrorKind = Kind::None;
     QString Text;
 
     bool isSet() const { return ErrorKind != Kind::None; }
+    // The server was reached and said no (a refused command, an untrusted certificate): the text
+    // tells the user more than that the host could not be reached.
+    bool fromServer() const { return ErrorKind == Kind::Reply || ErrorKind == Kind::Untrusted; }
 };

@@ -4,13 +4,15 @@
 #include "ftp/ftpcontrolconnection.h"
 #include "ftp/ftpdataconnection.h"
 #include "ftp/ftplistparser.h"
+#include "ftp/ftppassivereply.h"
 #include "ftp/ftpsettings.h"
+#include "ftp/ftptls.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 namespace {
 
@@ -63,6 +65,22 @@ void TFTPSession::applySettings(const TFTPSettings& settings) {
     m_proxy.ProxyUser = settings.ProxyUser;
     m_proxy.ProxyPassword = settings.ProxyPassword;
     m_proxy.ProxyPort = settings.ProxyPort;
+    m_dataMode = settings.DataMode;
+    m_tlsRequired = settings.Tls;
+    setTrustedFingerprints(settings.TrustedFingerprints);
+}
+
+void TFTPSession::setTrustedFingerprints(const QStringList& fingerprints) {
+    m_trustedFingerprints.clear();
+    for (const QString& fingerprint : fingerprints) {
+        const QString normalized = TFTPTls::normalizedFingerprint(fingerprint);
+        if (!normalized.isEmpty())
+            m_trustedFingerprints << normalized;
+    }
+}
+
+bool TFTPSession::IsEncrypted() const {
+    return m_control && m_control->isEncrypted();
 }
 
 bool TFTPSession::fail(TFTPError::Kind kind, const QString& text) {
@@ -88,10 +106,13 @@ bool TFTPSession::Connect() {
         return fail(TFTPError::Kind::Connection, QStringLiteral("Invalid port %1.").arg(m_port));
     m_greeting = m_loginReply = m_lastReply = {};
     m_system.clear();
+    m_serverFingerprint.clear();
+    m_passiveNow = m_dataMode == TFTPDataMode::Passive;
+    m_epsvRefused = false;
 
     TFTPWait wait(m_limits.ConnectMs, m_cancelCheck);
     TFTPError error;
-    std::unique_ptr<QTcpSocket> socket = TFTPConnector::connect(m_host, quint16(m_port), wait, &error);
+    std::unique_ptr<QSslSocket> socket = TFTPConnector::connect(m_host, quint16(m_port), wait, &error);
     if (!socket)
         return failWith(error);
     m_control = std::make_unique<TFTPControlConnection>(std::move(socket));
@@ -99,7 +120,7 @@ bool TFTPSession::Connect() {
     bool ok = false;
     if (const std::optional<TFTPReply> greeting = readReply({220})) {
         m_greeting = *greeting;
-        ok = login();
+        ok = (!m_tlsRequired || secureControl()) && login() && (!m_tlsRequired || protectData());
     }
     if (ok && m_onLoggedIn)
         m_onLoggedIn();
@@ -116,6 +137,30 @@ bool TFTPSession::Connect() {
         m_error = failure;
     }
     return ok;
+}
+
+// AUTH TLS, the handshake and the certificate check, all before the login is sent.
+bool TFTPSession::secureControl() {
+    if (!command(QStringLiteral("AUTH TLS"), {234}))
+        return false;
+    TFTPWait wait(m_limits.ConnectMs, m_cancelCheck);
+    TFTPError error;
+    if (!m_control->encrypt(TFTPTls::controlConfiguration(), m_host, wait, &error))
+        return failWith(error);
+    const QList<QSslCertificate> chain = m_control->peerCertificateChain();
+    m_serverFingerprint = chain.isEmpty() ? QString() : TFTPTls::fingerprint(chain.first());
+    const QString problem = TFTPTls::chainProblem(chain, m_host);
+    if (problem.isEmpty() ||
+        m_trustedFingerprints.contains(TFTPTls::normalizedFingerprint(m_serverFingerprint)))
+        return true;
+    return fail(TFTPError::Kind::Untrusted,
+                QStringLiteral("The server's certificate is not trusted (%1). Its SHA-256 fingerprint is %2.")
+                    .arg(problem, m_serverFingerprint));
+}
+
+// Every data connection of the session encrypted as well.
+bool TFTPSession::protectData() {
+    return command(QStringLiteral("PBSZ 0"), {200}) && command(QStringLiteral("PROT P"), {200});
 }
 
 bool TFTPSession::login() {
@@ -296,40 +341,138 @@ void TFTPSession::AbortTransfer() {
     m_activeData->abort();
 }
 
+bool TFTPSession::refusedByServer() const {
+    return m_error.ErrorKind == TFTPError::Kind::Reply && IsConnected();
+}
+
 bool TFTPSession::runTransfer(Transfer& transfer) {
     if (!IsConnected())
         return fail(TFTPError::Kind::Socket, kNotConnected);
+    if (!m_passiveNow) {
+        const Attempt attempt = transferActive(transfer);
+        if (attempt != Attempt::TurnPassive)
+            return attempt == Attempt::Done;
+        // Active mode failed before any byte moved: the same command once more, passive from now on.
+        m_passiveNow = true;
+        m_error = {};
+    }
+    return transferPassive(transfer);
+}
+
+TFTPSession::Attempt TFTPSession::transferActive(Transfer& transfer) {
+    const bool mayTurn = m_dataMode == TFTPDataMode::Automatic;
     TFTPDataConnection data;
     TFTPError error;
-    if (!data.listen(m_control->localAddress(), &error))
-        return failWith(error);
+    if (!data.listen(m_control->localAddress(), &error)) {
+        failWith(error);
+        return mayTurn ? Attempt::TurnPassive : Attempt::Failed;
+    }
     if (!command(data.portCommand(), {200}))
-        return false;
-    const bool started = transfer.direction == Direction::Receive
-                             ? command(transfer.command, {125, 150, 154}).has_value()
-                             : command(transfer.command, {125, 150}).has_value();
-    if (!started)
-        return false;
+        return mayTurn && refusedByServer() ? Attempt::TurnPassive : Attempt::Failed;
+    if (!startTransfer(transfer)) {
+        const bool noConnection = refusedByServer() && m_lastReply.Code == 425;
+        return mayTurn && noConnection ? Attempt::TurnPassive : Attempt::Failed;
+    }
 
-    // From here on the server owes a final reply. A transfer that fails before reading it
-    // leaves the reply stream in doubt, so the control connection is closed.
+    // From here on the server owes a final reply.
     m_abortRequested = false;
     m_activeData = &data;
     const auto clearActive = qScopeGuard([this] { m_activeData = nullptr; });
     TFTPWait connectWait(m_limits.DataConnectMs, m_cancelCheck);
-    bool moved = data.accept(connectWait, &error) || failWith(error);
+    if (!data.accept(connectWait, &error)) {
+        if (mayTurn && error.ErrorKind == TFTPError::Kind::Timeout && callOffTransfer())
+            return Attempt::TurnPassive;
+        failWith(error);
+        dropTransfer();
+        return Attempt::Failed;
+    }
+    return moveData(data, transfer) ? Attempt::Done : Attempt::Failed;
+}
+
+bool TFTPSession::transferPassive(Transfer& transfer) {
+    const std::optional<quint16> port = passivePort();
+    if (!port)
+        return false;
+    TFTPDataConnection data;
+    TFTPWait connectWait(m_limits.DataConnectMs, m_cancelCheck);
+    TFTPError error;
+    if (!data.connectTo(m_control->peerAddress(), *port, connectWait, &error))
+        return failWith(error);
+    if (!startTransfer(transfer))
+        return false;
+    m_abortRequested = false;
+    m_activeData = &data;
+    const auto clearActive = qScopeGuard([this] { m_activeData = nullptr; });
+    return moveData(data, transfer);
+}
+
+// EPSV, or PASV once EPSV was refused in this connection. Only the port is taken from the reply.
+std::optional<quint16> TFTPSession::passivePort() {
+    if (!m_epsvRefused) {
+        if (const std::optional<TFTPReply> reply = command(QStringLiteral("EPSV"), {229})) {
+            if (const std::optional<quint16> port = TFTPPassiveReply::epsvPort(reply->text()))
+                return port;
+        } else if (!refusedByServer()) {
+            return std::nullopt;
+        }
+        m_epsvRefused = true;
+    }
+    const std::optional<TFTPReply> reply = command(QStringLiteral("PASV"), {227});
+    if (!reply)
+        return std::nullopt;
+    m_error = {};
+    const std::optional<quint16> port = TFTPPassiveReply::pasvPort(reply->text());
+    if (!port)
+        fail(TFTPError::Kind::Reply, reply->text());
+    return port;
+}
+
+bool TFTPSession::startTransfer(const Transfer& transfer) {
+    return transfer.direction == Direction::Receive ? command(transfer.command, {125, 150, 154}).has_value()
+                                                    : command(transfer.command, {125, 150}).has_value();
+}
+
+// The server promised a data connection and never opened it: ABOR, then the replies that end the
+// transfer command, the last of them 225 or 226. Anything else leaves the reply stream in doubt.
+bool TFTPSession::callOffTransfer() {
+    const std::initializer_list<int> ending = {225, 226, 425, 426, 451};
+    std::optional<TFTPReply> reply = command(QStringLiteral("ABOR"), ending);
+    for (int more = 0; reply && reply->Code != 225 && reply->Code != 226 && more < 2; ++more)
+        reply = readReply(ending);
+    if (reply && (reply->Code == 225 || reply->Code == 226)) {
+        m_error = {};
+        return true;
+    }
+    return false;
+}
+
+// With the data connection open and the server's preliminary reply read: encrypts the connection
+// when the control connection is, moves the bytes and reads the final reply.
+bool TFTPSession::moveData(TFTPDataConnection& data, Transfer& transfer) {
+    TFTPError error;
+    bool moved = true;
+    if (m_control->isEncrypted()) {
+        TFTPWait wait(m_limits.DataConnectMs, m_cancelCheck);
+        moved = data.encrypt(m_control->sslConfiguration(), m_host, wait, &error) || failWith(error);
+    }
     moved = moved && (transfer.direction == Direction::Receive ? receive(transfer) : send(transfer));
     data.abort();
     if (!moved) {
-        // A transfer cut short by the owner's cancel is still called off on the server's side.
-        if (m_error.ErrorKind == TFTPError::Kind::Cancelled && IsConnected())
-            m_control->sendUnanswered(QStringLiteral("ABOR"));
-        const TFTPError failure = m_error;
-        Disconnect();
-        m_error = failure;
+        dropTransfer();
         return false;
     }
     return readTransferEnd(transfer);
+}
+
+// A transfer that fails before its final reply was read leaves the reply stream in doubt, so the
+// control connection is closed. One cut short by the owner's cancel is still called off on the
+// server's side.
+void TFTPSession::dropTransfer() {
+    if (m_error.ErrorKind == TFTPError::Kind::Cancelled && IsConnected())
+        m_control->sendUnanswered(QStringLiteral("ABOR"));
+    const TFTPError failure = m_error;
+    Disconnect();
+    m_error = failure;
 }
 
 bool TFTPSession::reportProgress(qint64 bytes) {
@@ -343,7 +486,7 @@ bool TFTPSession::reportProgress(qint64 bytes) {
 }
 
 bool TFTPSession::receive(Transfer& transfer) {
-    QTcpSocket* socket = m_activeData->socket();
+    QSslSocket* socket = m_activeData->socket();
     TFTPWait idle(m_limits.DataIdleMs, m_cancelCheck);
     qint64 total = 0;
     TFTPError error;
@@ -360,6 +503,8 @@ bool TFTPSession::receive(Transfer& transfer) {
             idle.restart();
             continue;
         }
+        if (m_activeData->closedByServer())
+            return true;
         if (socket->state() != QAbstractSocket::ConnectedState)
             return connectionEnded(*socket) || fail(TFTPError::Kind::Socket, socket->errorString());
         if (idle.cancelled())

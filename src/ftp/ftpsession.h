@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/ftpdatamode.h"
 #include "ftp/ftperror.h"
 #include "ftp/ftplistentry.h"
 #include "ftp/ftpproxy.h"
@@ -20,9 +21,10 @@ class TFTPControlConnection;
 class TFTPDataConnection;
 struct TFTPSettings;
 
-// An FTP client session: one control connection, active-mode binary data connections, every
-// call blocking on the thread that owns the session (one thread only). Each operation returns
-// whether it succeeded; on failure error() holds the server's reply text or the socket's.
+// An FTP client session: one control connection, optionally under TLS, binary data connections in
+// active or passive mode, every call blocking on the thread that owns the session (one thread
+// only). Each operation returns whether it succeeded; on failure error() holds the server's reply
+// text or the socket's.
 class TFTPSession {
 public:
     using ProgressHandler = std::function<void(qint64 bytesSoFar)>;
@@ -35,7 +37,8 @@ public:
     TFTPSession(const TFTPSession&) = delete;
     TFTPSession& operator=(const TFTPSession&) = delete;
 
-    // Host, port, login and the four proxy values of a stored connection.
+    // Host, port, login, the four proxy values, the data mode, TLS and the trusted fingerprints of a
+    // stored connection.
     void applySettings(const TFTPSettings& settings);
     void setHost(const QString& host) { m_host = host; }
     void setPort(int port) { m_port = port; }
@@ -44,6 +47,24 @@ public:
     QString host() const { return m_host; }
     int port() const { return m_port; }
     const TFTPProxy& proxy() const { return m_proxy; }
+
+    // Takes effect at the next Connect.
+    void setDataMode(TFTPDataMode mode) { m_dataMode = mode; }
+    TFTPDataMode dataMode() const { return m_dataMode; }
+    // True while data connections are opened in passive mode: from the start in Passive mode, after
+    // the first failure of active mode in Automatic mode, until the next Connect.
+    bool isPassive() const { return m_passiveNow; }
+
+    // With TLS required, Connect asks for AUTH TLS before the login and fails, the password unsent,
+    // when the server refuses it or shows a certificate that is neither valid by the system's trust
+    // store nor one of the trusted fingerprints (SHA-256, any case, colons optional).
+    void setTlsRequired(bool required) { m_tlsRequired = required; }
+    bool tlsRequired() const { return m_tlsRequired; }
+    void setTrustedFingerprints(const QStringList& fingerprints);
+    // The SHA-256 fingerprint of the certificate the server showed at the last Connect with TLS, as
+    // upper-case hex pairs joined by colons; set also when the certificate was refused.
+    QString serverFingerprint() const { return m_serverFingerprint; }
+    bool IsEncrypted() const;
 
     void setTimeLimits(const TFTPTimeLimits& limits) { m_limits = limits; }
     const TFTPTimeLimits& timeLimits() const { return m_limits; }
@@ -87,6 +108,7 @@ public:
 
 private:
     enum class Direction { Receive, Send };
+    enum class Attempt { Done, Failed, TurnPassive };
     struct Transfer;
 
     bool fail(TFTPError::Kind kind, const QString& text);
@@ -94,7 +116,17 @@ private:
     std::optional<TFTPReply> command(const QString& line, std::initializer_list<int> accepted);
     std::optional<TFTPReply> readReply(std::initializer_list<int> accepted);
     bool login();
+    bool secureControl();
+    bool protectData();
+    bool refusedByServer() const;
     bool runTransfer(Transfer& transfer);
+    Attempt transferActive(Transfer& transfer);
+    bool transferPassive(Transfer& transfer);
+    std::optional<quint16> passivePort();
+    bool startTransfer(const Transfer& transfer);
+    bool callOffTransfer();
+    bool moveData(TFTPDataConnection& data, Transfer& transfer);
+    void dropTransfer();
     bool receive(Transfer& transfer);
     bool send(Transfer& transfer);
     bool reportProgress(qint64 bytes);
@@ -105,6 +137,9 @@ private:
     QString m_user;
     QString m_password;
     TFTPProxy m_proxy;
+    TFTPDataMode m_dataMode = TFTPDataMode::Automatic;
+    bool m_tlsRequired = false;
+    QStringList m_trustedFingerprints;
     TFTPTimeLimits m_limits;
     TFTPCancelCheck m_cancelCheck;
     qint64 m_listingLimit = kDefaultListingLimit;
@@ -114,6 +149,9 @@ private:
     std::unique_ptr<TFTPControlConnection> m_control;
     TFTPDataConnection* m_activeData = nullptr;
     bool m_abortRequested = false;
+    bool m_passiveNow = false;
+    bool m_epsvRefused = false;
+    QString m_serverFingerprint;
 
     TFTPError m_error;
     TFTPReply m_lastReply;

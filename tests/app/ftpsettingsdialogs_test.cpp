@@ -9,6 +9,7 @@
 #include "widgets/tpicbutton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -44,7 +45,9 @@ QString describe(const TFTPSettings& s) {
                        QString::number(s.ProxyPort),
                        s.RemotePath,
                        s.LocalPath,
-                       QString::number(s.OverwriteOld)}
+                       QString::number(s.OverwriteOld),
+                       QString::number(int(s.DataMode)),
+                       QString::number(s.Tls)}
         .join(u'|');
 }
 
@@ -140,6 +143,8 @@ TEST_F(FtpSettingsDialogsTest, CancelAfterEditsChangesNothing) {
             for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
                 edit->setText("12" + edit->text());
             dialog.findChild<QCheckBox*>("cbOverwriteOldFiles")->toggle();
+            dialog.findChild<QCheckBox*>("cbFTPTls")->toggle();
+            dialog.findChild<QComboBox*>("cbxFTPDataMode")->setCurrentIndex(2);
             click(dialog, "pbtnCancel");
         });
         click(*window, c.button);
@@ -167,6 +172,9 @@ TEST_F(FtpSettingsDialogsTest, ConfirmWritesEveryFieldAndClosesTheMainConnection
             for (const auto& [name, text] : typed)
                 box(dialog, name)->setText(text);
             dialog.findChild<QCheckBox*>("cbOverwriteOldFiles")->setChecked(true);
+            EXPECT_EQ(dialog.findChild<QComboBox*>("cbxFTPDataMode")->currentText(), "Auto");
+            dialog.findChild<QComboBox*>("cbxFTPDataMode")->setCurrentIndex(1);
+            dialog.findChild<QCheckBox*>("cbFTPTls")->setChecked(true);
             click(dialog, "pbtnChoose");
         });
         click(*window, c.button);
@@ -181,6 +189,8 @@ TEST_F(FtpSettingsDialogsTest, ConfirmWritesEveryFieldAndClosesTheMainConnection
         expected.ProxyPort = 8021;
         expected.*c.path = path;
         expected.OverwriteOld = true;
+        expected.DataMode = TFTPDataMode::Passive;
+        expected.Tls = true;
         EXPECT_EQ(describe((*window).*c.connection), describe(expected)) << c.button;
         EXPECT_FALSE(mainWindowConnected()) << c.button;
         EXPECT_EQ(window->items()->rowCount(), rows) << c.button;
@@ -189,6 +199,7 @@ TEST_F(FtpSettingsDialogsTest, ConfirmWritesEveryFieldAndClosesTheMainConnection
         window->DownloadConnection.Port = server.port();
         window->DownloadConnection.User = "tester";
         window->DownloadConnection.Password = "secret";
+        window->DownloadConnection.Tls = false;
     }
     EXPECT_EQ(find<QLineEdit>(*window, "edtDownSavePath")->text(), home.filePath("elsewhere"));
     EXPECT_EQ(window->UploadConnection.LocalPath, QString());

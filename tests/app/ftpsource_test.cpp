@@ -2,6 +2,7 @@
 // their marks, and Convert from the server end to end.
 #include "app/tfrmftpdownprogress.h"
 #include "ftp/ftpserverprocess.h"
+#include "ftp/ftptls.h"
 #include "jobwindowfixture.h"
 #include "widgets/modalrunner.h"
 #include "widgets/tpicbutton.h"
@@ -10,12 +11,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSslCertificate>
 #include <QTest>
 #include <QTreeView>
 
 #include <gmock/gmock.h>
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
 namespace {
@@ -204,6 +208,43 @@ TEST_F(FtpSourceTest, CancelInTheDownloadWindowStopsTheCommand) {
     EXPECT_EQ(ModalRunner::runCount() - windowsBefore, 1) << "no conversion window after the download's";
     EXPECT_FALSE(logExists("progress.log"));
     EXPECT_THAT(names(w->items()->rows()), ElementsAre("sub", "Ünï", "a.png", "b.jpg", "two words.png"));
+}
+
+// A server whose certificate the system does not know: the window asks with the host and the
+// fingerprint; No leaves it unconnected, Yes connects and is remembered for the host.
+TEST_F(FtpSourceTest, AnUnknownCertificateIsTrustedOnceTheUserSaysYes) {
+    FtpServerProcess tls;
+    FtpServerProcess::PyftpdlibExtras extras;
+    extras.certificatePath = home.filePath("server.pem");
+    ASSERT_TRUE(tls.startPyftpdlib(remote.path(), "tester", "secret", extras)) << tls.log().toStdString();
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(extras.certificatePath);
+    ASSERT_FALSE(certificates.isEmpty());
+    const QString fingerprint = TFTPTls::fingerprint(certificates.first());
+    writeFtpSettings("photos", tls.port(), "DownFTPTls=1\n");
+    auto w = open();
+    const auto question = AllOf(HasSubstr("Trust this certificate?"), HasSubstr("Host: 127.0.0.1"),
+                                HasSubstr(fingerprint.toStdString()));
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool asked;
+        bool connected;
+    };
+    const Case cases[] = {{QMessageBox::No, true, false}, {QMessageBox::Yes, true, true}, {{}, false, true}};
+    for (const Case& c : cases) {
+        if (c.asked)
+            MessageBox::setNextAnswer(c.answer);
+        click(*w, "pbConnect");
+        const QStringList shown = MessageBox::takeShownTexts();
+        ASSERT_EQ(shown.size(), c.asked && !c.connected ? 2 : c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_THAT(shown.first().toStdString(), question);
+        }
+        EXPECT_EQ(find<TPicButton>(*w, "pbDisconnect")->isVisible(), c.connected);
+        EXPECT_EQ(w->items()->rowCount() > 0, c.connected);
+        click(*w, "pbDisconnect");
+    }
+    EXPECT_EQ(w->TrustedCertificates.forHost("127.0.0.1"),
+              QStringList{TFTPTls::normalizedFingerprint(fingerprint)});
 }
 
 }  // namespace

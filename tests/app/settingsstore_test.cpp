@@ -78,6 +78,12 @@ MainSettings changedSettings() {
     s.DownloadConnection = {"down.example", "bob", "secret", 21000, "px", "u2", "p2", 3128, {}, true, {}};
     s.FTPPath = "/pub";
     s.DownSavePath = "/home/bob/dl";
+    s.UploadConnection.DataMode = TFTPDataMode::Passive;
+    s.UploadConnection.Tls = true;
+    s.DownloadConnection.DataMode = TFTPDataMode::Active;
+    s.TrustedCertificates.trust("up.example", QString(64, 'A'));
+    s.TrustedCertificates.trust("up.example", QString(32, 'b') + QString(32, '0'));
+    s.TrustedCertificates.trust("2001:db8::1", QString(64, 'c'));
     return s;
 }
 
@@ -104,10 +110,11 @@ void expectSameSettings(const MainSettings& a, const MainSettings& b) {
                         std::pair{&a.DownloadConnection, &b.DownloadConnection}}) {
         EXPECT_EQ(std::tie(x->Host, x->User, x->Password, x->ProxyHost, x->ProxyUser, x->ProxyPassword),
                   std::tie(y->Host, y->User, y->Password, y->ProxyHost, y->ProxyUser, y->ProxyPassword));
-        EXPECT_EQ(std::tie(x->Port, x->ProxyPort, x->OverwriteOld),
-                  std::tie(y->Port, y->ProxyPort, y->OverwriteOld));
+        EXPECT_EQ(std::tie(x->Port, x->ProxyPort, x->OverwriteOld, x->DataMode, x->Tls),
+                  std::tie(y->Port, y->ProxyPort, y->OverwriteOld, y->DataMode, y->Tls));
     }
     EXPECT_EQ(a.UploadConnection.RemotePath, b.UploadConnection.RemotePath);
+    EXPECT_EQ(a.TrustedCertificates.toText(), b.TrustedCertificates.toText());
 }
 
 TEST_F(Store, AFirstRunReadsTheDefaults) {
@@ -132,7 +139,8 @@ TEST_F(Store, ValuesAreTextsUnderTheirNamesAndTheFileIsTheOwnersAlone) {
     const QByteArray text = fileText();
     for (const char* line : {"ItemSource=1", "WindowLeft=-20", "HideZelvano=1", "ViewLog=1", "ImageAsItIs=0",
                              "IPRCenterHorisontally=1", "DownOwerOldFiles=1", "UpFTPPort=2121",
-                             "DownFTPPath=/pub", "MultiBitmapSaving=0", "CurrSetupPanel=2"})
+                             "DownFTPPath=/pub", "MultiBitmapSaving=0", "CurrSetupPanel=2", "UpFTPPassive=1",
+                             "DownFTPPassive=2", "UpFTPTls=1", "DownFTPTls=0"})
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_EQ(QFile::permissions(file()),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
@@ -146,6 +154,17 @@ TEST_F(Store, BadTextsReadAsDefaults) {
     EXPECT_FALSE(s.IncludeSubfolder);  // no number: the default
     EXPECT_EQ(s.SortBy, 0);            // beyond 32 bits
     EXPECT_EQ(s.ViewMode, -1);         // a number, kept as it is
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(Store, UnknownDataModesAndUnreadableTrustedCertificatesReadAsDefaults) {
+    writeFile("UpFTPPassive=7\nDownFTPPassive=-1\nUpFTPTls=2\nFTPTrustedCertificates=\"lonely,h1 nothex,h2 " +
+              QByteArray(64, 'a') + ",h3 " + QByteArray(63, 'a') + "\"\n");
+    const MainSettings s = load();
+    EXPECT_EQ(s.UploadConnection.DataMode, TFTPDataMode::Automatic);
+    EXPECT_EQ(s.DownloadConnection.DataMode, TFTPDataMode::Automatic);
+    EXPECT_TRUE(s.UploadConnection.Tls);
+    EXPECT_EQ(s.TrustedCertificates.toText(), "h2 " + QString(64, 'a'));
     EXPECT_TRUE(failures.isEmpty());
 }
 

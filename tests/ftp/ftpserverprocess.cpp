@@ -36,7 +36,58 @@ bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, 
                      debug);
 }
 
+bool FtpServerProcess::makeCertificate(const QString& path) {
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QString::fromUtf8(VANTORIX_FTP_TEST_SERVER), QStringLiteral("--certificate"),
+                              path, QStringLiteral("--make-certificate")}) == 0 &&
+           QFile::exists(path);
+}
+
+bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, const QString& password,
+                                      const PyftpdlibExtras& extras) {
+    m_address = QStringLiteral("127.0.0.1");
+    m_port = freePort(m_address);
+    QStringList arguments{QString::fromUtf8(VANTORIX_FTP_TEST_SERVER),
+                          QStringLiteral("--address"),
+                          m_address,
+                          QStringLiteral("--port"),
+                          QString::number(m_port),
+                          QStringLiteral("--root"),
+                          root,
+                          QStringLiteral("--user"),
+                          user,
+                          QStringLiteral("--password"),
+                          password};
+    if (extras.logCommands) {
+        arguments << QStringLiteral("--debug");
+    } else {
+        // Nobody reads what it writes: a full pipe would stop it.
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    if (extras.refuseActive)
+        arguments << QStringLiteral("--no-active");
+    if (!extras.certificatePath.isEmpty())
+        arguments << QStringLiteral("--certificate") << extras.certificatePath;
+    return m_port != 0 && start(QStringLiteral("/usr/bin/python3"), arguments);
+}
+
 bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir) {
+    return startVsftpdWith(root, configDir, QString());
+}
+
+bool FtpServerProcess::startVsftpdTls(const QString& root, const QString& configDir,
+                                      const QString& certificatePath) {
+    return startVsftpdWith(
+        root, configDir,
+        QStringLiteral("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\n"
+                       "force_anon_data_ssl=YES\nrsa_cert_file=%1\nrsa_private_key_file=%1\n"
+                       "ssl_ciphers=HIGH\npasv_enable=YES\npasv_address=127.0.0.1\n")
+            .arg(certificatePath));
+}
+
+bool FtpServerProcess::startVsftpdWith(const QString& root, const QString& configDir,
+                                       const QString& extraConfig) {
     m_address = QStringLiteral("127.0.0.1");
     m_port = freePort(m_address);
     QDir().mkpath(root + QStringLiteral("/pub"));
@@ -53,9 +104,9 @@ bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir
                                "local_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
                                "anon_mkdir_write_enable=YES\nanon_other_write_enable=YES\nanon_umask=022\n"
                                "connect_from_port_20=NO\nseccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
-                               "xferlog_enable=NO\nsecure_chroot_dir=/var/run/vsftpd/empty\n")
+                               "xferlog_enable=NO\nsecure_chroot_dir=/var/run/vsftpd/empty\n%3")
                                .arg(m_port)
-                               .arg(root);
+                               .arg(root, extraConfig);
     const QString configPath = configDir + QStringLiteral("/vsftpd.conf");
     QFile file(configPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0)

@@ -14,8 +14,22 @@ public:
     // command received, as "<- COMMAND argument".
     bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
                         const QString& address = QStringLiteral("127.0.0.1"), bool logCommands = false);
+    // The same server with what its command line lacks: "PORT" and "EPRT" refused, or TLS required on
+    // the control and data connections with the certificate and key in certificatePath (a self-signed
+    // one for 127.0.0.1 is made there when the file is missing). With logCommands, its log holds every
+    // command received.
+    struct PyftpdlibExtras {
+        bool refuseActive = false;
+        QString certificatePath;
+        bool logCommands = false;
+    };
+    bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
+                        const PyftpdlibExtras& extras);
     // vsftpd serving root to anonymous users; writes go to root/pub, which the server owns.
     bool startVsftpd(const QString& root, const QString& configDir);
+    // The same with TLS required for logins and data, the certificate and key in certificatePath,
+    // passive mode allowed and the TLS session of the control connection demanded on data connections.
+    bool startVsftpdTls(const QString& root, const QString& configDir, const QString& certificatePath);
     void stop();
 
     quint16 port() const { return m_port; }
@@ -26,10 +40,13 @@ public:
     bool waitForLog(const QString& text, int timeoutMs = 5000);
 
     static quint16 freePort(const QString& address);
+    // Writes a new self-signed certificate for 127.0.0.1 and its key to path, both in PEM.
+    static bool makeCertificate(const QString& path);
 
 private:
     bool start(const QString& program, const QStringList& arguments);
     bool waitUntilListening();
+    bool startVsftpdWith(const QString& root, const QString& configDir, const QString& extraConfig);
 
     QProcess m_process;
     QString m_address;

@@ -270,6 +270,7 @@ TEST(TFTPSessionScripted, ServerThatNeverConnectsBackRunsIntoTheDataLimit) {
                                                            S::waitForClose()});
     TFTPSession session;
     prepare(session, server);
+    session.setDataMode(TFTPDataMode::Active);
     ASSERT_TRUE(session.Connect());
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("big.tif"));

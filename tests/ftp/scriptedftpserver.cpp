@@ -23,18 +23,23 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
-}  // namespace
-
-ScriptedFtpServer::ScriptedFtpServer(QList<Step> script) : m_script(std::move(script)) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// Listens on a free port of 127.0.0.1 and returns that port.
+quint16 listenOnLoopback(int* fd) {
+    *fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length);
-    ::listen(m_listener, 1);
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    ::bind(*fd, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(*fd, 1);
+    ::getsockname(*fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+ScriptedFtpServer::ScriptedFtpServer(QList<Step> script) : m_script(std::move(script)) {
+    m_port = listenOnLoopback(&m_listener);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -89,6 +94,9 @@ void ScriptedFtpServer::run() {
                     m_portArgument = line.mid(5);
                 break;
             }
+            case Step::Action::Passive:
+                ok = listenPassive(step.bytes);
+                break;
             case Step::Action::SendData: {
                 int data = connectBack();
                 ok = data >= 0 && ::send(data, step.bytes.constData(), size_t(step.bytes.size()),
@@ -115,7 +123,30 @@ void ScriptedFtpServer::run() {
             break;
     }
     closeFd(m_held);
+    closeFd(m_passiveListener);
     closeFd(m_client);
+}
+
+bool ScriptedFtpServer::listenPassive(const QByteArray& announcedAddress) {
+    closeFd(m_passiveListener);
+    const int port = listenOnLoopback(&m_passiveListener);
+    const QByteArray reply =
+        announcedAddress.isEmpty()
+            ? "229 Entering Extended Passive Mode (|||" + QByteArray::number(port) + "|)\r\n"
+            : "227 Entering Passive Mode (" + announcedAddress + ',' + QByteArray::number(port / 256) + ',' +
+                  QByteArray::number(port % 256) + ").\r\n";
+    return ::send(m_client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL) == reply.size();
+}
+
+int ScriptedFtpServer::acceptPassive() {
+    if (!waitFor(m_passiveListener, POLLIN)) {
+        setProblem(QStringLiteral("no data connection to the passive port"));
+        closeFd(m_passiveListener);
+        return -1;
+    }
+    const int fd = ::accept4(m_passiveListener, nullptr, nullptr, SOCK_CLOEXEC);
+    closeFd(m_passiveListener);
+    return fd;
 }
 
 bool ScriptedFtpServer::readLine(QByteArray* line) {
@@ -139,6 +170,8 @@ bool ScriptedFtpServer::readLine(QByteArray* line) {
 }
 
 int ScriptedFtpServer::connectBack() {
+    if (m_passiveListener >= 0)
+        return acceptPassive();
     const QList<QByteArray> parts = m_portArgument.split(',');
     if (parts.size() != 6) {
         setProblem(QStringLiteral("no usable PORT argument: ") + QString::fromUtf8(m_portArgument));

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""pyftpdlib for the tests, with what its command line lacks: active mode refused, and TLS required
+on the control and data connections with a self-signed certificate made on first use."""
+import argparse
+import logging
+import os
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.log import config_logging
+from pyftpdlib.servers import FTPServer
+
+
+def make_certificate(path):
+    from OpenSSL import crypto
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_serial_number(1)
+    cert.gmtime_adj_notBefore(-3600)
+    cert.gmtime_adj_notAfter(3600 * 24 * 30)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.sign(key, "sha256")
+    with open(path, "wb") as out:
+        out.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+        out.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+
+
+def refuse(handler, line):
+    handler.respond("502 Active mode is not allowed here.")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--address")
+    parser.add_argument("--port", type=int)
+    parser.add_argument("--root")
+    parser.add_argument("--user")
+    parser.add_argument("--password")
+    parser.add_argument("--no-active", action="store_true")
+    parser.add_argument("--certificate")
+    parser.add_argument("--debug", action="store_true")
+    parser.add_argument("--make-certificate", action="store_true", help="make the certificate and stop")
+    args = parser.parse_args()
+    if args.make_certificate:
+        make_certificate(args.certificate)
+        return
+
+    config_logging(level=logging.DEBUG if args.debug else logging.INFO)
+    handler = FTPHandler
+    if args.certificate:
+        if not os.path.exists(args.certificate):
+            make_certificate(args.certificate)
+        handler = TLS_FTPHandler
+        handler.certfile = args.certificate
+        handler.tls_control_required = True
+        handler.tls_data_required = True
+    if args.no_active:
+        handler = type("NoActiveHandler", (handler,), {"ftp_PORT": refuse, "ftp_EPRT": refuse})
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    handler.authorizer = authorizer
+    FTPServer((args.address, args.port), handler).serve_forever()
+
+
+if __name__ == "__main__":
+    main()

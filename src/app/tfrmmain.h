@@ -144,6 +144,7 @@ private:
     void uploadConverted(const QString& folder);
     QString convertedFolder(const QString& rootPath) const;
     void RunUpload();
+    void askToTrustUploadServer();
     void acHelpExecute();
     void acAboutExecute();
     void acExitExecute();

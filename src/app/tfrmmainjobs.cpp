@@ -268,6 +268,7 @@ void TfrmMain::uploadConverted(const QString& folder) {
 }
 
 void TfrmMain::RunUpload() {
+    askToTrustUploadServer();
     TfrmFTPProgress progress(*this);
     ModalRunner::exec(progress);
 }

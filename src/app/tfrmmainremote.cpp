@@ -22,6 +22,17 @@ void TfrmMain::reportRefusal() {
     MessageBox::error(this, FTPSession1->errorText());
 }
 
+// The upload job ends without a word at any refusal, so an upload to a TLS server whose certificate
+// nobody has trusted would fail unseen: before it starts, the user is asked as on Connect.
+void TfrmMain::askToTrustUploadServer() {
+    if (!UploadConnection.Tls)
+        return;
+    TFTPSession probe;
+    probe.applySettings(withTrust(UploadConnection, TrustedCertificates));
+    if (!probe.Connect())
+        askToTrust(probe, TrustedCertificates, this);
+}
+
 void TfrmMain::pbConnectClick() {
     const auto connect = [this] {
         FTPSession1->applySettings(withTrust(DownloadConnection, TrustedCertificates));

@@ -83,6 +83,30 @@ TEST_F(FtpUploadTest, PrintUploadsTheRowsAsListed) {
     EXPECT_THAT(uploaded(), ElementsAre("a.png"));
 }
 
+// The upload job reports no refusal: a certificate nobody trusts is asked about before it starts.
+TEST_F(FtpUploadTest, AnUnknownCertificateIsAskedAboutBeforeTheUpload) {
+    FtpServerProcess tls;
+    FtpServerProcess::PyftpdlibExtras extras;
+    extras.certificatePath = home.filePath("server.pem");
+    ASSERT_TRUE(tls.startPyftpdlib(remote.path(), "tester", "secret", extras)) << tls.log().toStdString();
+    writeSettings(
+        "UploadFiles=1\nUpFTPHost=127.0.0.1\nUpFTPUser=tester\nUpFTPPass=secret\nUpFTPTls=1\n"
+        "UpFTPPath=incoming\nUpFTPPort=" +
+        QByteArray::number(tls.port()) + "\n");
+    auto w = open();
+    w->setPrinterCheck([] { return true; });
+    unmark(*w, "b.jpg");
+    MessageBox::setNextAnswer(QMessageBox::No);   // print
+    MessageBox::setNextAnswer(QMessageBox::Yes);  // trust
+    nextWindowsRunToTheirEnd(1);
+    Q_EMIT find<TPicButton>(*w, "pbPrint")->clicked();
+    const QStringList shown = MessageBox::takeShownTexts();  // print question, trust, end of upload
+    ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown[1].startsWith("Trust this certificate?")) << shown[1].toStdString();
+    EXPECT_THAT(uploaded(), ElementsAre("a.png"));
+    EXPECT_EQ(w->TrustedCertificates.forHost("127.0.0.1").size(), 1);
+}
+
 TEST_F(FtpUploadTest, TheWindowShowsTheFileLineAndCancelStopsWhatFollows) {
     writeUploadSettings("ImageConvertFormat=8\n");
     auto w = open();

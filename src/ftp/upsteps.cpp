@@ -70,7 +70,7 @@ bool UpSteps::fileStep(const FTPItemData& file) {
         ++m_result.filesLeftAlone;
         return true;
     } else {
-        stored = store(file, file.Name);
+        stored = storeNew(file);
     }
     ++(stored ? m_result.filesStored : m_result.filesNotUploaded);
     return stored;
@@ -104,6 +104,15 @@ bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& 
     }
     removeLeftover(temporary);
     return store(file, file.Name);
+}
+
+// A name the folder did not hold: what a broken store left under it is deleted, as a later run leaves
+// a listed name alone and would keep the partial file for good.
+bool UpSteps::storeNew(const FTPItemData& file) {
+    if (store(file, file.Name))
+        return true;
+    removeLeftover(file.Name);
+    return false;
 }
 
 bool UpSteps::store(const FTPItemData& file, const QString& remoteName) {

@@ -30,6 +30,7 @@ public:
 
 private:
     bool storeWhole(const FTPItemData& file, const std::optional<QString>& listedName);
+    bool storeNew(const FTPItemData& file);
     bool store(const FTPItemData& file, const QString& remoteName);
     void removeLeftover(const QString& remoteName);
     QString temporaryName() const;

@@ -46,27 +46,36 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesTheTemporaryOne) {
+// What a broken store left is deleted, the old file never: with overwrite on the temporary file, with
+// it off the new name (a later run would leave a listed name alone and keep the partial file).
+TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesWhatItStored) {
     ASSERT_TRUE(writeFile(local("a.jpg"), QByteArray(1000, 'n')));
-    ScriptedFtpServer server(
-        loginEnterAndList(kOldA) +
-        QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"), S::expect("STOR .vantorix-"),
-                       S::send("150 go\r\n"), S::holdData(),
-                       S::send("426 Connection closed; transfer aborted.\r\n"),
-                       S::send("226 Closing data connection.\r\n"), S::expect("DELE .vantorix-"),
-                       S::send("250 deleted\r\n"), S::waitForClose()});
-    const UpJobResult result = run(server, localRows(m_dir.path(), false));
-    server.finish();
+    struct Case {
+        bool overwrite;
+        QByteArray listing;
+        QByteArray storedAs;
+    };
+    for (const Case& c : {Case{true, kOldA, ".vantorix-"}, Case{false, "", "a.jpg"}}) {
+        ScriptedFtpServer server(
+            loginEnterAndList(c.listing) +
+            QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"), S::expect("STOR " + c.storedAs),
+                           S::send("150 go\r\n"), S::holdData(),
+                           S::send("426 Connection closed; transfer aborted.\r\n"),
+                           S::send("226 Closing data connection.\r\n"), S::expect("DELE " + c.storedAs),
+                           S::send("250 deleted\r\n"), S::waitForClose()});
+        const UpJobResult result = run(server, localRows(m_dir.path(), false), c.overwrite);
+        server.finish();
 
-    EXPECT_EQ(server.problem(), QString());
-    EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
-    EXPECT_EQ(result.error.Text, "Connection closed; transfer aborted.");
-    EXPECT_EQ(result.filesNotUploaded, 1);
-    const QList<QByteArray> received = server.received();
-    ASSERT_GE(received.size(), 2);
-    // The temporary file removed is the one stored; nothing else touched a.jpg.
-    EXPECT_EQ(received.last().mid(5), received[received.size() - 2].mid(5));
-    EXPECT_EQ(received.last().left(5), "DELE ");
+        EXPECT_EQ(server.problem(), QString()) << "overwrite " << c.overwrite;
+        EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
+        EXPECT_EQ(result.error.Text, "Connection closed; transfer aborted.");
+        EXPECT_EQ(result.filesNotUploaded, 1);
+        const QList<QByteArray> received = server.received();
+        ASSERT_GE(received.size(), 2);
+        // The file removed is the one stored; nothing else touched a.jpg.
+        EXPECT_EQ(received.last().mid(5), received[received.size() - 2].mid(5));
+        EXPECT_EQ(received.last().left(5), "DELE ");
+    }
 }
 
 QList<S::Step> stored(const QByteArray& name) {

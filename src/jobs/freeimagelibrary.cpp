@@ -67,7 +67,10 @@ QStringList FreeImageLibrary::defaultCandidates(const QString& programFolder) {
 
 std::unique_ptr<FreeImageLibrary> FreeImageLibrary::bind(const QStringList& candidates) {
     for (const QString& candidate : candidates) {
-        void* handle = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
+        // Never unmapped: the library hooks its own code into the shared TIFF library, which Qt's TIFF
+        // plugin may still use in this process after the binding has gone.
+        void* handle =
+            dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!handle)
             continue;
         FreeImageApi api;

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -101,6 +103,18 @@ TEST_F(SecondReaderTest, ADecoderCrashCostsThatFileOnly) {
     ASSERT_GE(crashed, 0);
     EXPECT_EQ(lines.value(crashed + 1), "Open image : " + path("e.png"))
         << "nothing more about the lost file";
+}
+
+// The image library hooks its own code into the shared TIFF library, which Qt's TIFF plugin (one of the
+// second reader's) uses too: once a job's binding has gone, TIFFs still read and write in that process.
+TEST(FreeImageBinding, TiffsStayReadableInTheProcessAfterTheBindingGoes) {
+    QTemporaryDir dir;
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("before.tif")), "TIFF"));  // keeps libtiff loaded
+    ASSERT_TRUE(FreeImageLibrary::bind(FreeImageLibrary::defaultCandidates({})));
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("a.tif")), "TIFF"));
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("a.tif"))).pixel(4, 3), red.pixel(4, 3));
 }
 
 }  // namespace

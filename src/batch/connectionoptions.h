@@ -6,6 +6,16 @@
 class QCommandLineParser;
 struct TFTPSettings;
 
+// The help lines of the options ConnectionOptions adds, for the usage texts of the FTP commands.
+#define VANTORIX_CONNECTION_OPTIONS_HELP                                                                   \
+    "  --host H, --port P, --user U   the server and the login\n"                                          \
+    "  --password-file F   read the password from the first line of F\n"                                   \
+    "  --passive, --active   always passive or always active data connections (by default active,\n"       \
+    "                      turning passive for the connection when active mode fails)\n"                   \
+    "  --tls               log in and transfer over TLS (explicit FTPS); the server must agree\n"          \
+    "  --tls-fingerprint SHA256   trust the server's certificate with this SHA-256 fingerprint although\n" \
+    "                      the system does not (implies --tls)\n"
+
 // The options that name an FTP server and a login, --host H, --port P, --user U, --password-file F,
 // and how to talk to it: --passive or --active, --tls, --tls-fingerprint SHA256 (which implies --tls).
 class ConnectionOptions {

@@ -131,6 +131,18 @@ void shootFtpSettings(TfrmMain& window, const QString& out) {
 // second sample folder, one of whose files is large enough for the download window to be seen at work.
 // The upload window at work: Print, answered No, with "Upload files when work is finished" sends the
 // listed rows, one of them a large scan, to the demo server.
+// The next FTP progress window is pictured once its file is a fifth done, then cancelled.
+void shootTransferAtAFifth(const QString& path) {
+    ModalRunner::setNextHandler([path](QDialog& progress) {
+        auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("pbarCurrSize"));
+        if (QTest::qWaitFor([bar] { return bar->value() >= 20; }, 60000))
+            progress.grab().save(path);
+        QTest::keyClick(&progress, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 30000))
+            qWarning("The transfer did not end in time.");
+    });
+}
+
 void shootUpload(TfrmMain& window, const QString& served, const FtpServerProcess& server,
                  const QString& path) {
     QDir(served).mkdir(QStringLiteral("incoming"));
@@ -151,14 +163,7 @@ void shootUpload(TfrmMain& window, const QString& served, const FtpServerProcess
     window.findChild<QCheckBox*>(QStringLiteral("cbUploadFiles"))->setChecked(true);
     window.setPrinterCheck([] { return true; });
     MessageBox::setNextAnswer(QMessageBox::No);
-    ModalRunner::setNextHandler([path](QDialog& progress) {
-        auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("pbarCurrSize"));
-        if (QTest::qWaitFor([bar] { return bar->value() >= 20; }, 60000))
-            progress.grab().save(path);
-        QTest::keyClick(&progress, Qt::Key_Escape);
-        if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 30000))
-            qWarning("The upload did not end in time.");
-    });
+    shootTransferAtAFifth(path);
     Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbPrint"))->clicked();
 }
 
@@ -188,14 +193,7 @@ void shootFtp(TfrmMain& window, const QString& out) {
     shootFtpSettings(window, out);
 
     const QString path = out + QStringLiteral("/downloading-progress.png");
-    ModalRunner::setNextHandler([path](QDialog& progress) {
-        auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("pbarCurrSize"));
-        if (QTest::qWaitFor([bar] { return bar->value() >= 20; }, 60000))
-            progress.grab().save(path);
-        QTest::keyClick(&progress, Qt::Key_Escape);
-        if (!QTest::qWaitFor([&progress] { return !progress.isVisible(); }, 30000))
-            qWarning("The download did not end in time.");
-    });
+    shootTransferAtAFifth(path);
     window.findChild<QAction*>(QStringLiteral("acConvert"))->trigger();
     shootUpload(window, served.path(), server, out + QStringLiteral("/uploading-progress.png"));
 }

@@ -29,7 +29,7 @@ protected:
     }
 
     BatchOutcome download(const QStringList& args) {
-        return runBatch(QStringList{"download"} + args, m_local.filePath("config"), onStarted);
+        return runBatch(QStringList{"download"} + args, m_local.filePath("config"));
     }
     QStringList connection() const {
         return {"--host", "127.0.0.1", "--port",          QString::number(m_server.port()),
@@ -38,7 +38,6 @@ protected:
     QString to() const { return m_local.filePath("down"); }
     QStringList downloaded() const { return QDir(to()).entryList(QDir::Files | QDir::Hidden); }
 
-    std::function<void(QProcess&)> onStarted = [](QProcess&) {};
     QTemporaryDir m_root;
     QTemporaryDir m_local;
     FtpServerProcess m_server;
@@ -92,18 +91,26 @@ TEST_F(DownloadCommand, ExitStatusSaysHowTheRunEnded) {
     }
 }
 
-TEST_F(DownloadCommand, CtrlCCutsAWaitForTheServerShort) {
+// Each FTP command takes Ctrl-C as its cancel, also while it waits for a server that does not answer.
+TEST(BatchFtpCommands, CtrlCCutsAWaitForTheServerShort) {
     using S = ScriptedFtpServer;
-    ScriptedFtpServer silent({S::send("220 ready\r\n"), S::expect("USER "), S::waitForClose()});
-    onStarted = [&](QProcess& process) {
-        const QDeadlineTimer deadline(20000);
-        while (silent.received().isEmpty() && !deadline.hasExpired())
-            QThread::msleep(20);
-        ::kill(pid_t(process.processId()), SIGINT);
-    };
-    const BatchOutcome outcome =
-        download({"--host", "127.0.0.1", "--port", QString::number(silent.port()), "--to", to(), "photos"});
-    EXPECT_EQ(outcome.exitCode, 130) << outcome.err.toStdString();
+    QTemporaryDir local;
+    for (const QString& command : {QString("download"), QString("upload")}) {
+        SCOPED_TRACE(command.toStdString());
+        ScriptedFtpServer silent({S::send("220 ready\r\n"), S::expect("USER "), S::waitForClose()});
+        const auto interruptOnceAsked = [&](QProcess& process) {
+            const QDeadlineTimer deadline(20000);
+            while (silent.received().isEmpty() && !deadline.hasExpired())
+                QThread::msleep(20);
+            ::kill(pid_t(process.processId()), SIGINT);
+        };
+        const QStringList what = command == "download" ? QStringList{"--to", local.filePath("down"), "photos"}
+                                                       : QStringList{local.path()};
+        const BatchOutcome outcome = runBatch(
+            QStringList{command, "--host", "127.0.0.1", "--port", QString::number(silent.port())} + what,
+            local.filePath("config"), interruptOnceAsked);
+        EXPECT_EQ(outcome.exitCode, 130) << outcome.err.toStdString();
+    }
 }
 
 }  // namespace

@@ -2,18 +2,13 @@
 #include "batchrun.h"
 #include "ftpserverprocess.h"
 #include "qtprinters.h"
-#include "scriptedftpserver.h"
 #include "testfiles.h"
 #include "upjobfixture.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 namespace {
 
@@ -29,7 +24,7 @@ protected:
     }
 
     BatchOutcome upload(const QStringList& args) {
-        return runBatch(QStringList{"upload"} + args, m_local.filePath("config"), onStarted);
+        return runBatch(QStringList{"upload"} + args, m_local.filePath("config"));
     }
     QStringList connection() const {
         return {"--host", "127.0.0.1", "--port",          QString::number(m_server.port()),
@@ -38,7 +33,6 @@ protected:
     QString photos() const { return m_local.filePath("photos"); }
     QStringList uploaded() const { return treeBelow(m_root.filePath("up")); }
 
-    std::function<void(QProcess&)> onStarted = [](QProcess&) {};
     QTemporaryDir m_root;
     QTemporaryDir m_local;
     FtpServerProcess m_server;
@@ -86,20 +80,6 @@ TEST_F(UploadCommand, ExitStatusSaysHowTheRunEnded) {
             << c.args.join(' ').toStdString() << ": " << outcome.err.toStdString();
         EXPECT_EQ(outcome.err.count('\n'), c.exitCode == 0 ? 0 : 1) << outcome.err.toStdString();
     }
-}
-
-TEST_F(UploadCommand, CtrlCCutsAWaitForTheServerShort) {
-    using S = ScriptedFtpServer;
-    ScriptedFtpServer silent({S::send("220 ready\r\n"), S::expect("USER "), S::waitForClose()});
-    onStarted = [&](QProcess& process) {
-        const QDeadlineTimer deadline(20000);
-        while (silent.received().isEmpty() && !deadline.hasExpired())
-            QThread::msleep(20);
-        ::kill(pid_t(process.processId()), SIGINT);
-    };
-    const BatchOutcome outcome =
-        upload({"--host", "127.0.0.1", "--port", QString::number(silent.port()), photos()});
-    EXPECT_EQ(outcome.exitCode, 130) << outcome.err.toStdString();
 }
 
 }  // namespace

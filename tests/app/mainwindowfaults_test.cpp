@@ -15,7 +15,6 @@
 
 #include <gmock/gmock.h>
 
-
 namespace {
 
 using ::testing::ElementsAre;
@@ -34,7 +33,8 @@ protected:
     }
 };
 
-TEST_F(MainWindowFaults, TheWheelLeavesEveryListWithoutFocusAlone) {
+// The wheel turns only the list with the focus; over any other it scrolls the panel instead.
+TEST_F(MainWindowFaults, TheWheelTurnsOnlyTheListWithTheFocus) {
     writeSettings("ImageAsItIs=0\nImageConvertFormat=5\n");
     auto w = open();
     int tried = 0;
@@ -49,16 +49,13 @@ TEST_F(MainWindowFaults, TheWheelLeavesEveryListWithoutFocusAlone) {
         ++tried;
     }
     EXPECT_EQ(tried, 6);
-}
 
-TEST_F(MainWindowFaults, AListWithTheFocusTakesTheWheel) {
-    auto w = open();
     QApplication::setActiveWindow(w.get());
     auto* format = find<QComboBox>(*w, "cbxImageConvertTo");
     format->setFocus();
     ASSERT_TRUE(format->hasFocus());
     EXPECT_TRUE(turnWheel(format, -1));
-    EXPECT_EQ(format->currentIndex(), 1);
+    EXPECT_EQ(format->currentIndex(), 6);
 }
 
 TEST_F(MainWindowFaults, AFileOfOtherBytesIsReportedAndNotWrittenOver) {

@@ -147,16 +147,21 @@ void writeConnection(Writer& w, const TFTPSettings& c, bool upload) {
     w.boolean(upload ? "UpFTPTls" : "DownFTPTls", c.Tls);
 }
 
-void writeFtp(Writer& w, const MainSettings& s) {
+// What the two FTP settings dialogs edit, and the certificates trusted.
+void writeConnections(Writer& w, const MainSettings& s) {
     writeConnection(w, s.UploadConnection, true);
     w.text("UpFTPPath", s.UploadConnection.RemotePath);
     w.boolean("UpFTPOverwriteOld", s.UploadConnection.OverwriteOld);
-    w.boolean("UploadFiles", s.UploadFiles);
     writeConnection(w, s.DownloadConnection, false);
-    w.text("DownFTPPath", s.FTPPath);
     w.text("DownFTPSavePath", s.DownSavePath);
     w.boolean("DownOwerOldFiles", s.DownloadConnection.OverwriteOld);
     w.text("FTPTrustedCertificates", s.TrustedCertificates.toText());
+}
+
+void writeFtp(Writer& w, const MainSettings& s) {
+    writeConnections(w, s);
+    w.boolean("UploadFiles", s.UploadFiles);
+    w.text("DownFTPPath", s.FTPPath);
 }
 
 }  // namespace
@@ -222,4 +227,9 @@ void writeMainSettings(SettingsStore& store, const MainSettings& settings, const
     writeWindowAndList(w, settings);
     writeImageOptions(w, settings);
     writeFtp(w, settings);
+}
+
+void writeConnectionSettings(SettingsStore& store, const MainSettings& settings, const QSet<QString>& keep) {
+    Writer w(store, keep);
+    writeConnections(w, settings);
 }

@@ -63,3 +63,6 @@ QStringList takeOutOfRangeSelectors(MainSettings& settings, const MainSettings& 
 // Writes every value in the save order, except the bounds of a maximized window, a current panel
 // other than 0, 1 or 2, and the names in keep, whose stored texts stay as they are.
 void writeMainSettings(SettingsStore& store, const MainSettings& settings, const QSet<QString>& keep = {});
+// Only the values of the two FTP connections (what their settings dialogs edit) and the trusted
+// certificates.
+void writeConnectionSettings(SettingsStore& store, const MainSettings& settings, const QSet<QString>& keep = {});

@@ -59,6 +59,8 @@ public:
 
     void LoadSettings();
     void SaveSettings();
+    // Writes the two FTP connections and the trusted certificates at once.
+    void storeConnectionSettings();
     void ResetSettings();
 
     // What a job takes from the window when it starts: the options as the controls hold them.
@@ -187,6 +189,8 @@ private:
 
     // Settings.
     MainSettings collectSettings() const;
+    using SettingsWriter = void (*)(SettingsStore&, const MainSettings&, const QSet<QString>&);
+    void writeSettings(SettingsWriter write);
     void applyWindowSettings(const MainSettings& s);
     void applyListSettings(const MainSettings& s);
     void applyImageSettings(const MainSettings& s);

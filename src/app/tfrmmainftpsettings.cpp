@@ -11,13 +11,17 @@
 // connect again.
 void TfrmMain::pbDownFTPSettingsClick() {
     TfrmDownloadSettings dialog(DownloadConnection, edtDownSavePath, *FTPSession1, this);
-    if (ModalRunner::exec(dialog) == QDialog::Accepted)
+    if (ModalRunner::exec(dialog) == QDialog::Accepted) {
+        storeConnectionSettings();
         showConnected(FTPSession1->IsConnected());
+    }
 }
 
 void TfrmMain::pbUpFTPSettingsClick() {
     TfrmUploadSettings dialog(UploadConnection, *FTPSession1, this);
     dialog.setTrustedCertificates(&TrustedCertificates);
-    if (ModalRunner::exec(dialog) == QDialog::Accepted)
+    if (ModalRunner::exec(dialog) == QDialog::Accepted) {
+        storeConnectionSettings();
         showConnected(FTPSession1->IsConnected());
+    }
 }

@@ -29,8 +29,8 @@ void TfrmMain::askToTrustUploadServer() {
         return;
     TFTPSession probe;
     probe.applySettings(withTrust(UploadConnection, TrustedCertificates));
-    if (!probe.Connect())
-        askToTrust(probe, TrustedCertificates, this);
+    if (!probe.Connect() && askToTrust(probe, TrustedCertificates, this))
+        storeConnectionSettings();
 }
 
 void TfrmMain::pbConnectClick() {

@@ -169,10 +169,21 @@ MainSettings TfrmMain::collectSettings() const {
 }
 
 void TfrmMain::SaveSettings() {
+    writeSettings(writeMainSettings);
+}
+
+// The connections and the certificates trusted are written as soon as they change, so that a crash
+// does not lose them; everything else waits for the exit.
+void TfrmMain::storeConnectionSettings() {
+    writeSettings(writeConnectionSettings);
+}
+
+// A store that could not be read when the program started is never written over.
+void TfrmMain::writeSettings(SettingsWriter write) {
     if (!m_settingsReadable)
         return;
     SettingsStore store;
-    writeMainSettings(store, collectSettings(), m_unreadValues);
+    write(store, collectSettings(), m_unreadValues);
     if (!store.commit())
         MessageBox::error(this, QStringLiteral("Failed to set data for '%1'").arg(store.fileName()));
 }

@@ -10,10 +10,10 @@ ConnectionFields ConnectionFields::from(const TFTPSettings& s, QString TFTPSetti
 // connection as it was.
 std::optional<TFTPSettings> ConnectionFields::applyTo(TFTPSettings s, QString TFTPSettings::*pathField,
                                                       QString* error) const {
-    const std::optional<int> port = integerFromText(Port, error);
+    const std::optional<int> port = portFromText(Port, error);
     if (!port)
         return std::nullopt;
-    const std::optional<int> proxyPort = integerFromText(ProxyPort, error);
+    const std::optional<int> proxyPort = portFromText(ProxyPort, error);
     if (!proxyPort)
         return std::nullopt;
     s.Host = Host;
@@ -43,6 +43,15 @@ std::optional<int> integerFromText(const QString& text, QString* error) {
         return value;
     if (error)
         *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return std::nullopt;
+}
+
+std::optional<int> portFromText(const QString& text, QString* error) {
+    const std::optional<int> value = integerFromText(text, error);
+    if (!value || (*value >= 1 && *value <= 65535))
+        return value;
+    if (error)
+        *error = QStringLiteral("'%1' is not a valid port number (1 to 65535)").arg(text);
     return std::nullopt;
 }
 

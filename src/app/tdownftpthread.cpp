@@ -10,6 +10,7 @@ void TDownFTPThread::run() {
     DownJob::Setup setup;
     setup.logPath = m_logPath;
     const DownJobResult result = DownJob(*this, m_rows, setup).run();
+    withWindow<TfrmFTPDownProgress>([&result](TfrmFTPDownProgress& window) { window.JobEnded(result); });
     reportEnd(result.ending != DownJobResult::Ending::LogFailed);
 }
 

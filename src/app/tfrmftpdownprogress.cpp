@@ -9,6 +9,7 @@ TfrmFTPDownProgress::TfrmFTPDownProgress(TfrmMain& main)
     : FtpProgressWindow(main, QStringLiteral("Downloading : "), QStringLiteral("Prepare for downloading..."),
                         QStringLiteral("File :")) {
     setObjectName(QStringLiteral("frmFTPDownProgress"));
+    m_result.ending = DownJobResult::Ending::Completed;
 }
 
 DownParams TfrmFTPDownProgress::LoadParams() const {

@@ -14,6 +14,10 @@ public:
     DownParams LoadParams() const;
     void ShowDownStatus(const DownStatus& status);
     void TellDownloadFolderMissing();
+    void JobEnded(const DownJobResult& result) { m_result = result; }
+
+    // How the run ended; a window whose job never ran holds a result that says nothing went wrong.
+    const DownJobResult& result() const { return m_result; }
 
 protected:
     JobThread* createWorker() override;
@@ -22,4 +26,5 @@ protected:
 
 private:
     int m_filesStarted = 0;
+    DownJobResult m_result;
 };

@@ -7,6 +7,7 @@ TfrmFTPProgress::TfrmFTPProgress(TfrmMain& main)
     : FtpProgressWindow(main, QStringLiteral("Uploading : "), QStringLiteral("Prepare for uploading..."),
                         QStringLiteral("File : 0")) {
     setObjectName(QStringLiteral("frmFTPProgress"));
+    m_result.ending = UpJobResult::Ending::Completed;
 }
 
 UpParams TfrmFTPProgress::LoadParams() const {

@@ -12,6 +12,10 @@ public:
     // The worker's calls, on the GUI thread.
     UpParams LoadParams() const;
     void ShowUpStatus(const UpStatus& status);
+    void JobEnded(const UpJobResult& result) { m_result = result; }
+
+    // How the run ended; a window whose job never ran holds a result that says nothing went wrong.
+    const UpJobResult& result() const { return m_result; }
 
 protected:
     JobThread* createWorker() override;
@@ -21,4 +25,5 @@ protected:
 private:
     int m_filesStarted = 0;
     int m_filesTotal = 0;
+    UpJobResult m_result;
 };

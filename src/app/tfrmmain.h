@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandreport.h"
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
 #include "core/imageextensions.h"
@@ -127,7 +128,7 @@ private:
     // The job launcher.
     void runCommand(void (TfrmMain::*steps)());
     void tellComplete();
-    void noteFailedFiles(int count, const QString& doneWord, const QString& logName);
+    bool commandStopped() const;
     void BeginWork();
     void EndWork();
     void convertSteps();
@@ -145,6 +146,7 @@ private:
     void RebaseItems(const QString& folder);
     void uploadConverted(const QString& folder);
     QString convertedFolder(const QString& rootPath) const;
+    void showConvertedFolder(const QString& folder);
     void RunUpload();
     void askToTrustUploadServer();
     void acHelpExecute();
@@ -207,10 +209,10 @@ private:
     QImage BottomDecoration;
     std::unique_ptr<TFTPSession> FTPSession1;
     bool m_startMaximized = false;
-    // The files of the running command that could not be done, and the log that tells why.
-    int m_failedFiles = 0;
-    QString m_failedDoneWord;
-    QString m_failedLogName;
+    // What the running command left undone, and whether a step stopped it (no printer, a download
+    // that fell short); a cancel is JobCancelled.
+    CommandReport m_report;
+    bool m_stepFailed = false;
     bool m_settingsReadable = false;
     QSet<QString> m_unreadValues;
     int m_dirTreeWidth = 217;

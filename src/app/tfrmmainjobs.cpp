@@ -11,6 +11,7 @@
 #include "app/tfrmimconvprogress.h"
 #include "app/tfrmprintprogress.h"
 #include "app/titemview.h"
+#include "app/transfershortfall.h"
 #include "core/writableplaces.h"
 #include "ftp/ftpsession.h"
 #include "jobs/cupsprintdevice.h"
@@ -46,7 +47,8 @@ void TfrmMain::pbPrintClick() {
 
 void TfrmMain::runCommand(void (TfrmMain::*steps)()) {
     JobCancelled = false;
-    m_failedFiles = 0;
+    m_stepFailed = false;
+    m_report.clear();
     runCommandFrame({
         [this] { return m_items->rowCount() > 0; },
         [this] { BeginWork(); },
@@ -61,27 +63,22 @@ void TfrmMain::runCommand(void (TfrmMain::*steps)()) {
     });
 }
 
-// A command that could not do some of its files says how many below its completion, and offers the
-// log that names them.
+// A command that did not do all its work says below its completion what was left undone and why, and
+// offers the log that tells more; a cancelled one says so.
 void TfrmMain::tellComplete() {
-    const QString complete = QStringLiteral("Operation complete.");
-    if (m_failedFiles == 0) {
-        tellUser(QMessageBox::Information, complete);
+    if (JobCancelled)
+        m_report.setCancelled();
+    if (!m_report.fellShort()) {
+        tellUser(QMessageBox::Information, m_report.text());
         return;
     }
-    const QString text = complete + QStringLiteral("\n\n%1 file(s) could not be %2.\nOpen the log?")
-                                        .arg(QString::number(m_failedFiles), m_failedDoneWord);
-    if (MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Vantorix"), text,
+    if (MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Vantorix"), m_report.text(),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        ShellOpen::openPathOrSay(workLogPath(m_failedLogName), nullptr);
+        ShellOpen::openPathOrSay(workLogPath(m_report.logToOffer()), nullptr);
 }
 
-void TfrmMain::noteFailedFiles(int count, const QString& doneWord, const QString& logName) {
-    if (count == 0)
-        return;
-    m_failedFiles += count;
-    m_failedDoneWord = doneWord;
-    m_failedLogName = logName;
+bool TfrmMain::commandStopped() const {
+    return JobCancelled || m_stepFailed;
 }
 
 void TfrmMain::BeginWork() {
@@ -123,7 +120,8 @@ void TfrmMain::convertSteps() {
     }
     const QString converted = convertedFolder(treeFolder());
     RunConversion();
-    if (cbUploadFiles->isChecked() && !JobCancelled)
+    showConvertedFolder(converted);
+    if (cbUploadFiles->isChecked() && !commandStopped())
         uploadConverted(converted);
 }
 
@@ -135,7 +133,7 @@ void TfrmMain::printSteps() {
         return;
     }
     RunPrinting();
-    if (cbUploadFiles->isChecked() && !JobCancelled)
+    if (cbUploadFiles->isChecked() && !commandStopped())
         RunUpload();
 }
 
@@ -144,7 +142,7 @@ void TfrmMain::RunConversion() {
     ModalRunner::exec(progress);
     if (progress.jobStopped())
         tellUser(QMessageBox::Warning, conversionStopReason());
-    noteFailedFiles(progress.filesFailed(), QStringLiteral("converted"), QStringLiteral("progress.log"));
+    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("converted"), QStringLiteral("progress.log"));
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("progress.log"));
 }
@@ -181,14 +179,14 @@ void TfrmMain::RunPrinting() {
         tellNoPrinter();
     else if (progress.jobStopped())
         tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("prn_progress.log")));
-    noteFailedFiles(progress.filesFailed(), QStringLiteral("printed"), QStringLiteral("prn_progress.log"));
+    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("printed"), QStringLiteral("prn_progress.log"));
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("prn_progress.log"));
 }
 
 void TfrmMain::tellNoPrinter() {
     tellUser(QMessageBox::Warning, kNoPrinter);
-    JobCancelled = true;
+    m_stepFailed = true;
 }
 
 // Only the log of the job just run is shown; a job that never started leaves an older log alone.
@@ -203,7 +201,7 @@ void TfrmMain::viewLogAfterJob(const QString& logName) {
 // the remote rows pointed at their copies. A cancelled download stops the command.
 void TfrmMain::convertFromFtp() {
     RunDownload();
-    if (JobCancelled)
+    if (commandStopped())
         return;
     ClearItems();
     const QString remembered = treeFolder();
@@ -213,31 +211,41 @@ void TfrmMain::convertFromFtp() {
         RebaseItems(edtDownSavePath->text());
         converted = convertedFolder(treeFolder());
         RunConversion();
+        showConvertedFolder(converted);
     }
     setTreeFolder(remembered);
-    if (cbUploadFiles->isChecked() && !JobCancelled && !converted.isEmpty())
+    if (cbUploadFiles->isChecked() && !commandStopped() && !converted.isEmpty())
         uploadConverted(converted);
 }
 
 void TfrmMain::printFromFtp() {
     RunDownload();
-    if (JobCancelled)
+    if (commandStopped())
         return;
     RebaseItems(edtDownSavePath->text());
     RunPrinting();
-    if (cbUploadFiles->isChecked() && !JobCancelled)
+    if (cbUploadFiles->isChecked() && !commandStopped())
         RunUpload();
 }
 
-// Without a connection there is nothing to fetch: the steps that follow work on what the download
-// folder already holds.
+// The download job connects by itself, with the download settings and the listed path, whether or not
+// the list's own connection is still open. A download that did not fetch what it was asked stops the
+// command: what the download folder held before is never worked on as if it had just arrived.
 void TfrmMain::RunDownload() {
-    if (!FTPSession1->IsConnected())
-        return;
     TfrmFTPDownProgress progress(*this);
     ModalRunner::exec(progress);
-    if (progress.jobStopped())
+    if (progress.jobStopped()) {
         tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("download.log")));
+        m_stepFailed = true;
+        return;
+    }
+    const DownJobResult& result = progress.result();
+    if (result.ending == DownJobResult::Ending::FolderUnusable)
+        m_stepFailed = true;
+    if (const auto shortfall = downloadShortfall(result)) {
+        m_report.addTransferShortfall(*shortfall);
+        m_stepFailed = true;
+    }
 }
 
 void TfrmMain::RebaseItems(const QString& folder) {
@@ -250,6 +258,13 @@ void TfrmMain::RebaseItems(const QString& folder) {
 // else the folder "Converted" in the folder converted.
 QString TfrmMain::convertedFolder(const QString& rootPath) const {
     return cbxMoveConverted->isChecked() ? edtConvMovePath->text() : rootPath + QStringLiteral("/Converted");
+}
+
+// While "Save converted files to :" is off, its greyed box (and "Open folder") names the folder the
+// last conversion wrote, which for a conversion from the server lies in the download folder.
+void TfrmMain::showConvertedFolder(const QString& folder) {
+    if (!cbxMoveConverted->isChecked())
+        edtConvMovePath->setText(folder);
 }
 
 // The converted files go to the upload server: the list shows the folder that holds them, each entry
@@ -271,6 +286,8 @@ void TfrmMain::RunUpload() {
     askToTrustUploadServer();
     TfrmFTPProgress progress(*this);
     ModalRunner::exec(progress);
+    if (const auto shortfall = uploadShortfall(progress.result()))
+        m_report.addTransferShortfall(*shortfall);
 }
 
 ConvOptions TfrmMain::conversionOptions() const {

@@ -5,7 +5,8 @@
 TUpFTPThread::TUpFTPThread(TfrmFTPProgress* window) : JobThread(window) {}
 
 void TUpFTPThread::run() {
-    UpJob(*this, {}).run();
+    const UpJobResult result = UpJob(*this, {}).run();
+    withWindow<TfrmFTPProgress>([&result](TfrmFTPProgress& window) { window.JobEnded(result); });
 }
 
 UpParams TUpFTPThread::loadParams() {

@@ -36,6 +36,26 @@ TEST(ConnectionFields, PortTextsAreWholeDecimalNumbers) {
     EXPECT_EQ(error, "'2x1' is not a valid integer value");
 }
 
+TEST(ConnectionFields, PortsRunFromOneTo65535) {
+    const struct {
+        const char* text;
+        std::optional<int> port;
+        const char* error;
+    } cases[] = {
+        {"1", 1, ""},
+        {"65535", 65535, ""},
+        {"0", std::nullopt, "'0' is not a valid port number (1 to 65535)"},
+        {"65536", std::nullopt, "'65536' is not a valid port number (1 to 65535)"},
+        {"-21", std::nullopt, "'-21' is not a valid port number (1 to 65535)"},
+        {"x", std::nullopt, "'x' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(portFromText(QString::fromUtf8(c.text), &error), c.port) << c.text;
+        EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.text;
+    }
+}
+
 TEST(ConnectionFields, DigitOnlyPortBoxesTakeDigitsAndBackspace) {
     for (const char* key : {"0", "7", "9", "\b", "", "\t", "\x1b", "\x16"})
         EXPECT_TRUE(isPortKey(QString::fromLatin1(key))) << int(key[0]);

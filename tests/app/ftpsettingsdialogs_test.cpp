@@ -206,17 +206,22 @@ TEST_F(FtpSettingsDialogsTest, ConfirmWritesEveryFieldAndClosesTheMainConnection
 }
 
 TEST_F(FtpSettingsDialogsTest, ABadPortTextKeepsTheDialogOpenAndWritesNothing) {
-    const std::pair<const char*, const char*> cases[] = {{"edtFTPPort", "2x1"}, {"edtProxyPort", "80a"}};
+    const struct {
+        const char* port;
+        const char* text;
+        const char* error;
+    } cases[] = {{"edtFTPPort", "2x1", "'2x1' is not a valid integer value"},
+                 {"edtProxyPort", "80a", "'80a' is not a valid integer value"},
+                 {"edtFTPPort", "99999", "'99999' is not a valid port number (1 to 65535)"}};
     for (const DialogCase& c : kDialogs)
-        for (const auto& [port, text] : cases) {
+        for (const auto& [port, text, error] : cases) {
             const QString before = describe((*window).*c.connection);
             ModalRunner::setNextHandler([&](QDialog& dialog) {
                 box(dialog, "edtFTPHost")->setText("elsewhere");
                 box(dialog, port)->setText(text);  // pasted: the key filter does not see it
                 click(dialog, "pbtnChoose");
                 EXPECT_TRUE(dialog.isVisible());
-                EXPECT_THAT(MessageBox::takeShownTexts(),
-                            ElementsAre(QStringLiteral("'%1' is not a valid integer value").arg(text)));
+                EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(QString::fromUtf8(error)));
                 click(dialog, "pbtnCancel");
             });
             click(*window, c.button);

@@ -204,7 +204,8 @@ TEST_F(FtpSourceTest, CancelInTheDownloadWindowStopsTheCommand) {
     const int windowsBefore = ModalRunner::runCount();
     trigger(*w, "acConvert");
     EXPECT_TRUE(w->JobCancelled);
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre(kComplete + "\n\nThe command was cancelled before its end."));
     EXPECT_EQ(ModalRunner::runCount() - windowsBefore, 1) << "no conversion window after the download's";
     EXPECT_FALSE(logExists("progress.log"));
     EXPECT_THAT(names(w->items()->rows()), ElementsAre("sub", "Ünï", "a.png", "b.jpg", "two words.png"));

@@ -122,7 +122,8 @@ TEST_F(FtpUploadTest, TheWindowShowsTheFileLineAndCancelStopsWhatFollows) {
     });
     trigger(*w, "acConvert");
     EXPECT_TRUE(w->JobCancelled);
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre(kComplete + "\n\nThe command was cancelled before its end."));
     EXPECT_TRUE(uploaded().isEmpty());
     EXPECT_EQ(w->treeFolder(), home.path());
 }

@@ -92,7 +92,8 @@ TEST_F(JobLauncherTest, ACancelledConvertStillCompletesAndShowsNoOlderLog) {
     nextWindowRunsToItsEnd([](QDialog& dialog) { WindowTest::clickPicButton(&dialog, "pbCancel"); });
     trigger(*w, "acConvert");
 
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre(kComplete + "\n\nThe command was cancelled before its end."));
     EXPECT_TRUE(w->JobCancelled);
     EXPECT_THAT(logLines("progress.log"), ElementsAre("an earlier run"));
     EXPECT_TRUE(ShellOpen::takeOpened().isEmpty());
@@ -153,7 +154,7 @@ TEST_F(JobLauncherTest, PrintWithoutAPrinterSaysSoAndPrintsNothing) {
 
     EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kNoPrinter, kComplete));
     EXPECT_EQ(windowsRun(), 0);
-    EXPECT_TRUE(w->JobCancelled);
+    EXPECT_FALSE(w->JobCancelled) << "not cancelled: nothing to print to";
     EXPECT_FALSE(logExists("prn_progress.log"));
 }
 
@@ -169,7 +170,7 @@ TEST_F(JobLauncherTest, APrinterGoneByTheTimeTheJobStartsIsReported) {
     EXPECT_THAT(MessageBox::takeShownTexts(),
                 ElementsAre("Would you like to print \r3 file(s)?", kNoPrinter, kComplete));
     EXPECT_EQ(windowsRun(), 1);
-    EXPECT_TRUE(w->JobCancelled);
+    EXPECT_FALSE(w->JobCancelled);
     EXPECT_FALSE(logExists("prn_progress.log"));
     EXPECT_TRUE(ShellOpen::takeOpened().isEmpty());
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What did not happen in a transfer of a command: which one, why, and how much was left undone.
+struct TransferShortfall {
+    enum class Direction { Download, Upload };
+    Direction direction = Direction::Download;
+    bool hostNotFound = false;  // the connection or the login failed: nothing was transferred
+    QString cause;              // one line: the server's reply, or what became of the connection
+    int filesNotTransferred = 0;
+    int foldersNotCopied = 0;
+    QString logName;  // the log that tells more
+};
+
+// The end of a command in words: "Operation complete.", then what was not done and why. A command
+// that did all its work ends with that line alone. The log offered is the one of the first job that
+// fell short, which tells why.
+class CommandReport {
+public:
+    void clear() { *this = CommandReport(); }
+    void addFailedFiles(int count, const QString& doneWord, const QString& logName);
+    void addTransferShortfall(const TransferShortfall& shortfall);
+    void setCancelled() { m_cancelled = true; }
+
+    // Whether the command did less than was asked, and so has a log worth offering.
+    bool fellShort() const { return !m_notes.isEmpty(); }
+    bool cancelled() const { return m_cancelled; }
+    // The message; with a log to offer it ends with the question whether to open it.
+    QString text() const;
+    QString logToOffer() const { return m_logToOffer; }
+
+private:
+    void note(const QString& text, const QString& logName);
+
+    QStringList m_notes;
+    QString m_logToOffer;
+    bool m_cancelled = false;
+};

@@ -232,7 +232,7 @@ void TfrmMain::printFromFtp() {
 // Without a connection there is nothing to fetch: the steps that follow work on what the download
 // folder already holds.
 void TfrmMain::RunDownload() {
-    if (!FTPSession1->IsConnected())
+    if (!remoteConnected())
         return;
     TfrmFTPDownProgress progress(*this);
     ModalRunner::exec(progress);

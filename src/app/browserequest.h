@@ -34,6 +34,4 @@ struct BrowseAnswer {
     QString host;
     QString serverFingerprint;  // of the certificate shown at a Connect with TLS
     QList<TFTPListEntry> entries;
-
-    bool closedByServer() const { return !connected && error.ErrorKind == TFTPError::Kind::Socket; }
 };

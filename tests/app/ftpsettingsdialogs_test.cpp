@@ -440,8 +440,9 @@ TEST_F(FtpSettingsDialogsTest, ACertificateTrustedWhileBrowsingIsStoredAtOnce) {
         typeServer(dialog, QString::number(tls.port()));
         dialog.findChild<QCheckBox*>("cbFTPTls")->setChecked(true);
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        ModalRunner::setNextHandler(
-            [](QDialog& chooser) { QTest::qWaitFor([&] { return !chooser.isVisible(); }, 30000); });
+        ModalRunner::setNextHandler([](QDialog& chooser) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !chooser.isVisible(); }, 30000));
+        });
         ModalRunner::setNextHandler(once([](QDialog& chooser) {
             EXPECT_THAT(listed(chooser), UnorderedElementsAre("sub", "other"));
             click(chooser, "pbtnCancel");

@@ -9,13 +9,18 @@ TFTPSettings withTrust(TFTPSettings connection, const TFTPTrustedCertificates& t
 }
 
 bool askToTrust(const TFTPSession& session, TFTPTrustedCertificates& trusted, QWidget* parent) {
-    if (session.error().ErrorKind != TFTPError::Kind::Untrusted || session.serverFingerprint().isEmpty())
+    return askToTrust(session.error(), session.host(), session.serverFingerprint(), trusted, parent);
+}
+
+bool askToTrust(const TFTPError& error, const QString& host, const QString& fingerprint,
+                TFTPTrustedCertificates& trusted, QWidget* parent) {
+    if (error.ErrorKind != TFTPError::Kind::Untrusted || fingerprint.isEmpty())
         return false;
     const QString question = QStringLiteral("Trust this certificate?\n\nHost: %1\nSHA-256 fingerprint:\n%2")
-                                 .arg(session.host(), session.serverFingerprint());
+                                 .arg(host, fingerprint);
     if (MessageBox::show(parent, QMessageBox::Question, QStringLiteral("Confirm"), question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
-    trusted.trust(session.host(), session.serverFingerprint());
+    trusted.trust(host, fingerprint);
     return true;
 }

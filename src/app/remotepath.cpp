@@ -8,7 +8,7 @@ QString parentRemotePath(const QString& path) {
 }
 
 QString childRemotePath(const QString& path, const QString& name) {
-    return path.isEmpty() ? name : path + u'/' + name;
+    return path.isEmpty() || path.endsWith(u'/') ? path + name : path + u'/' + name;
 }
 
 QStringList remoteSubfolderNames(const QList<TFTPListEntry>& entries) {

@@ -12,7 +12,8 @@
 // The path one folder up: the text before the last "/" that is not the final character, or empty
 // when there is none.
 QString parentRemotePath(const QString& path);
-// The path of the sub-folder name of path.
+// The path of the sub-folder name of path: joined by one "/", so that a path ending in one (the
+// root "/") does not double it.
 QString childRemotePath(const QString& path, const QString& name);
 // The names of the sub-folders of a listing, in listing order: directories only, without "." and
 // "..", nor any name that would not stay one folder down when joined on.

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 
 TfrmDownloadSettings::TfrmDownloadSettings(TFTPSettings& settings, QLineEdit* edtDownSavePath,
-                                           TFTPSession& mainSession, QWidget* parent)
+                                           QWidget* parent)
     : TfrmFTPSettings(QStringLiteral("Download settings"), QStringLiteral("Save downloaded files to :"),
-                      settings, &TFTPSettings::LocalPath, mainSession, parent),
+                      settings, &TFTPSettings::LocalPath, parent),
       m_edtDownSavePath(edtDownSavePath) {
     setObjectName(QStringLiteral("frmDownloadSettings"));
     pathBox()->setText(edtDownSavePath->text());

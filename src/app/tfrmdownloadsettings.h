@@ -7,8 +7,7 @@
 class TfrmDownloadSettings : public TfrmFTPSettings {
     Q_OBJECT
 public:
-    TfrmDownloadSettings(TFTPSettings& settings, QLineEdit* edtDownSavePath, TFTPSession& mainSession,
-                         QWidget* parent = nullptr);
+    TfrmDownloadSettings(TFTPSettings& settings, QLineEdit* edtDownSavePath, QWidget* parent = nullptr);
 
 protected:
     void Image4Click() override;

@@ -1,7 +1,7 @@
 #include "app/tfrmftpdirectorychoose.h"
 
+#include "app/remotebrowser.h"
 #include "app/remotepath.h"
-#include "ftp/ftpsession.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"
@@ -14,14 +14,14 @@
 
 TfrmFTPDirectoryChoose::TfrmFTPDirectoryChoose(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_session(std::make_unique<TFTPSession>()),
+      m_browser(std::make_unique<RemoteBrowser>()),
       edtSelFolder(new QLineEdit(this)),
       Image1(new TPicButton(this)),
       lbHostFolders(new QListWidget(this)) {
     setObjectName(QStringLiteral("frmFTPDirectoryChoose"));
     setWindowTitle(QStringLiteral("FTP directory"));
     setSkyBlueBackground(this);
-    m_session->setOnLoggedIn([this] { loggedIn(); });
+    connect(m_browser.get(), &RemoteBrowser::answered, this, &TfrmFTPDirectoryChoose::take);
     m_activation = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                            &TfrmFTPDirectoryChoose::bringToFront);
 
@@ -55,73 +55,89 @@ TfrmFTPDirectoryChoose::~TfrmFTPDirectoryChoose() {
     release();
 }
 
-void TfrmFTPDirectoryChoose::prepare(const QString& path) {
+void TfrmFTPDirectoryChoose::connectTo(const TFTPSettings& connection, const QString& path) {
     edtSelFolder->setText(path);
     lbHostFolders->clear();
     lbHostFolders->addItem(QStringLiteral("Connecting..."));
-}
-
-bool TfrmFTPDirectoryChoose::connectSession() {
-    m_loginStepFailed = false;
-    return m_session->Connect() && !m_loginStepFailed;
+    BrowseRequest connect;
+    connect.kind = BrowseRequest::Kind::Connect;
+    connect.connection = connection;
+    connect.folder = path;
+    connect.atLogin = true;
+    request(connect);
 }
 
 QString TfrmFTPDirectoryChoose::folder() const {
     return edtSelFolder->text();
 }
 
-// A folder that is gone leaves the server in the login folder. "CWD " with nothing after it takes
-// the server there where it is understood; a server that refuses it stays there anyway.
-void TfrmFTPDirectoryChoose::loggedIn() {
-    if (!edtSelFolder->text().isEmpty() && !m_session->EnterFolder(edtSelFolder->text())) {
-        m_session->EnterFolder(QString());
-        edtSelFolder->clear();
-    }
-    m_loginStepFailed = !listFolder();
+bool TfrmFTPDirectoryChoose::isBusy() const {
+    return m_browser->isBusy();
 }
 
-// A refused listing empties the list rather than leave the names of another folder in it.
-bool TfrmFTPDirectoryChoose::listFolder() {
-    m_listing.clear();
-    lbHostFolders->clear();
-    const std::optional<QStringList> lines = m_session->ListFolder();
-    if (!lines)
-        return false;
-    m_listing = *lines;
-    if (m_session->IsConnected())
-        lbHostFolders->addItems(remoteSubfolderNames(m_session->ListingEntries()));
-    return true;
+void TfrmFTPDirectoryChoose::request(const BrowseRequest& request) {
+    if (m_browser->start(request))
+        lbHostFolders->setCursor(Qt::BusyCursor);
+}
+
+void TfrmFTPDirectoryChoose::take(const BrowseAnswer& answer) {
+    lbHostFolders->unsetCursor();
+    if (answer.kind != BrowseRequest::Kind::Connect) {
+        takeMove(answer);
+        return;
+    }
+    if (!answer.ok) {
+        m_failure = answer;
+        done(NotConnected);
+        return;
+    }
+    if (answer.folderGone)
+        edtSelFolder->clear();
+    fillFolders(answer);
 }
 
 // The folder box follows the server only once it has moved, so that it always names the folder
-// whose sub-folders the list shows.
-void TfrmFTPDirectoryChoose::lbHostFoldersDblClick() {
-    const QList<QListWidgetItem*> selected = lbHostFolders->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const QString name = selected.first()->text();
-    if (!m_session->EnterFolder(name)) {
-        reportRefusal();
+// whose sub-folders the list shows. A refused listing empties the list rather than leave the names
+// of another folder in it.
+void TfrmFTPDirectoryChoose::takeMove(const BrowseAnswer& answer) {
+    if (!answer.moved) {
+        reportRefusal(answer.error);
         return;
     }
-    edtSelFolder->setText(childRemotePath(edtSelFolder->text(), name));
-    if (!listFolder())
-        reportRefusal();
+    edtSelFolder->setText(answer.kind == BrowseRequest::Kind::Enter
+                              ? childRemotePath(edtSelFolder->text(), m_enteredFolder)
+                              : parentRemotePath(edtSelFolder->text()));
+    fillFolders(answer);
+    if (!answer.listed)
+        reportRefusal(answer.error);
+}
+
+void TfrmFTPDirectoryChoose::fillFolders(const BrowseAnswer& answer) {
+    lbHostFolders->clear();
+    if (answer.listed && answer.connected)
+        lbHostFolders->addItems(remoteSubfolderNames(answer.entries));
+}
+
+void TfrmFTPDirectoryChoose::lbHostFoldersDblClick() {
+    const QList<QListWidgetItem*> selected = lbHostFolders->selectedItems();
+    if (selected.isEmpty() || isBusy())
+        return;
+    BrowseRequest enter;
+    enter.kind = BrowseRequest::Kind::Enter;
+    enter.folder = selected.first()->text();
+    m_enteredFolder = enter.folder;
+    request(enter);
 }
 
 // CDUP is sent from the login folder too; the box, empty there, stays empty.
 void TfrmFTPDirectoryChoose::Image1Click() {
-    if (!m_session->LeaveFolder()) {
-        reportRefusal();
-        return;
-    }
-    edtSelFolder->setText(parentRemotePath(edtSelFolder->text()));
-    if (!listFolder())
-        reportRefusal();
+    BrowseRequest up;
+    up.kind = BrowseRequest::Kind::Up;
+    request(up);
 }
 
-void TfrmFTPDirectoryChoose::reportRefusal() {
-    MessageBox::error(this, m_session->errorText());
+void TfrmFTPDirectoryChoose::reportRefusal(const TFTPError& error) {
+    MessageBox::error(this, error.Text);
 }
 
 void TfrmFTPDirectoryChoose::bringToFront(Qt::ApplicationState state) {
@@ -138,6 +154,6 @@ void TfrmFTPDirectoryChoose::done(int result) {
 
 void TfrmFTPDirectoryChoose::release() {
     disconnect(m_activation);
-    m_session->Disconnect();
-    m_listing.clear();
+    m_browser->close();
+    lbHostFolders->unsetCursor();
 }

@@ -1,6 +1,5 @@
 #include "app/tfrmftpsettings.h"
 
-#include "ftp/ftpsession.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"
@@ -41,11 +40,10 @@ void hideAsPassword(QLineEdit* edit, QWidget* owner) {
 }  // namespace
 
 TfrmFTPSettings::TfrmFTPSettings(const QString& caption, const QString& pathCaption, TFTPSettings& settings,
-                                 QString TFTPSettings::*pathField, TFTPSession& mainSession, QWidget* parent)
+                                 QString TFTPSettings::*pathField, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_settings(settings),
-      m_pathField(pathField),
-      m_mainSession(mainSession) {
+      m_pathField(pathField) {
     setWindowTitle(caption);
     setSkyBlueBackground(this);
 
@@ -207,7 +205,5 @@ void TfrmFTPSettings::pbtnChooseClick() {
     }
     m_settings = *written;
     pathWritten(m_settings.*m_pathField);
-    if (m_mainSession.IsConnected())
-        m_mainSession.Disconnect();
     accept();
 }

@@ -9,19 +9,18 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class TFTPSession;
 class TPicButton;
 
 // The layout both FTP settings dialogs share: the server and proxy fields, beside the port how data
 // connections are opened and whether TLS is required, the path box with its browse image, the
 // overwrite option, Ok and Cancel. Ok writes every field into the stored
-// connection and closes the main window's session when it is open; Cancel writes nothing. A port
+// connection (the main window then closes its connection); Cancel writes nothing. A port
 // text that is not a whole number keeps the dialog open and the connection untouched.
 class TfrmFTPSettings : public QDialog {
     Q_OBJECT
 protected:
     TfrmFTPSettings(const QString& caption, const QString& pathCaption, TFTPSettings& settings,
-                    QString TFTPSettings::*pathField, TFTPSession& mainSession, QWidget* parent);
+                    QString TFTPSettings::*pathField, QWidget* parent);
 
     // The browse image beside the path box.
     virtual void Image4Click() = 0;
@@ -46,7 +45,6 @@ private:
 
     TFTPSettings& m_settings;
     QString TFTPSettings::*m_pathField;
-    TFTPSession& m_mainSession;
 
     QLineEdit* edtFTPHost = nullptr;
     QLineEdit* edtFTPLogin = nullptr;

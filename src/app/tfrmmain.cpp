@@ -2,12 +2,12 @@
 #include "app/tfrmmain.h"
 
 #include "app/itemlistmodel.h"
+#include "app/remotebrowser.h"
 #include "app/shellicons.h"
 #include "app/shellopen.h"
 #include "app/titemview.h"
 #include "core/ensurefolder.h"
 #include "core/programfolder.h"
-#include "ftp/ftpsession.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
 #include "widgets/openpathchooser.h"
@@ -23,7 +23,7 @@
 
 TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent),
-      FTPSession1(std::make_unique<TFTPSession>()),
+      m_browser(std::make_unique<RemoteBrowser>()),
       m_icons(new ShellIcons),
       m_items(new ItemListModel(m_icons.get(), this)) {
     buildWindow();
@@ -88,8 +88,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (FTPSession1->IsConnected())
-        FTPSession1->Disconnect();
+    closeRemote();
     ClearItems();
     SaveSettings();
     event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/browserequest.h"
 #include "app/commandreport.h"
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
@@ -30,7 +31,8 @@ class QScrollArea;
 class QSplitter;
 class QTreeView;
 class ShellIcons;
-class TFTPSession;
+class RemoteBrowser;
+struct TFTPError;
 class TItemView;
 class TPicButton;
 
@@ -64,6 +66,11 @@ public:
     void storeConnectionSettings();
     void ResetSettings();
 
+    // The FTP source's connection as the last answer of the browsing session left it, and whether a
+    // request of it is running.
+    bool remoteConnected() const;
+    bool remoteBusy() const;
+
     // What a job takes from the window when it starts: the options as the controls hold them.
     ConvOptions conversionOptions() const;
     PrnParams printParams() const;
@@ -87,6 +94,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Layout of the regions.
@@ -158,6 +166,7 @@ private:
     // The FTP settings dialogs.
     void pbDownFTPSettingsClick();
     void pbUpFTPSettingsClick();
+    void settingsConfirmed();
 
     // Rules between the option controls.
     void UpdateSizeControls();
@@ -186,7 +195,17 @@ private:
     void showConnected(bool connected);
     void imgFtpDirUpClick();
     void enterRemoteFolder(const ItemData& row);
-    void reportRefusal();
+    bool startRemote(const BrowseRequest& request, const QString& busyText);
+    void endRemoteBusy();
+    void cancelRemote();
+    void closeRemote();
+    void takeRemoteAnswer(const BrowseAnswer& answer);
+    void takeConnectAnswer(const BrowseAnswer& answer);
+    void takeBrowseAnswer(const BrowseAnswer& answer);
+    void showRemoteListing(const BrowseAnswer& answer);
+    void showConnectionClosed(const QString& note);
+    void remoteClosedByServer(const TFTPError& error);
+    void reportRefusal(const TFTPError& error);
     MarkingRules markingRules() const;
 
     // Settings.
@@ -207,7 +226,12 @@ private:
     ImageExtensions m_imageExtensions;
     QImage TopDecoration;
     QImage BottomDecoration;
-    std::unique_ptr<TFTPSession> FTPSession1;
+    std::unique_ptr<RemoteBrowser> m_browser;
+    QString m_enteredFolder;        // the folder name of the Enter request running
+    QString m_statusBeforeRequest;  // the status line a cancelled request gives back
+    QString m_remoteNote;           // why the connection was closed, below the item counts
+    bool m_refreshWanted = false;   // a refresh asked for while a request ran
+    bool m_sortWhenListed = false;  // a sort asked for while the listing was on its way
     bool m_startMaximized = false;
     // What the running command left undone, and whether a step stopped it (no printer, a download
     // that fell short); a cancel is JobCancelled.

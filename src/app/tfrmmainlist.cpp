@@ -2,10 +2,10 @@
 #include "app/tfrmmain.h"
 
 #include "app/itemlistmodel.h"
+#include "app/remotebrowser.h"
 #include "app/shellopen.h"
 #include "app/titemview.h"
 #include "core/locallisting.h"
-#include "ftp/ftpsession.h"
 #include "widgets/foldertree.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"
@@ -100,6 +100,8 @@ void TfrmMain::ListLocalFolder() {
 }
 
 void TfrmMain::SortItems() {
+    if (isRemoteSource() && m_browser->isBusy())
+        m_sortWhenListed = true;
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseSensitive);
     m_items->sortRows(cbxSortBy->currentIndex(), cbxFolderPlace->currentIndex(), collator);
@@ -109,6 +111,8 @@ void TfrmMain::UpdateStatus() {
     QString text = itemStatusText(m_items->rowCount(), countMarked(m_items->rows()));
     if (!m_folderReadError.isEmpty() && !isRemoteSource())
         text += QStringLiteral("   This folder cannot be read: %1").arg(m_folderReadError);
+    if (!m_remoteNote.isEmpty() && isRemoteSource())
+        text += QStringLiteral("   ") + m_remoteNote;
     pnlStatus->setText(text);
 }
 
@@ -148,9 +152,9 @@ void TfrmMain::cbFullListModeClick() {
 // and the list stays empty until a connection lists the remote folder.
 void TfrmMain::cbSourceChange() {
     const bool remote = isRemoteSource();
-    if (!remote && FTPSession1->IsConnected()) {
-        FTPSession1->Disconnect();
-        showConnected(false);
+    if (!remote) {
+        closeRemote();
+        m_remoteNote.clear();
     }
     stvDirectory->setVisible(!remote);
     pnlFTP->setVisible(remote);
@@ -209,6 +213,8 @@ void TfrmMain::connectReactions() {
     connect(pbConnect, &TPicButton::clicked, this, &TfrmMain::pbConnectClick);
     connect(pbDisconnect, &TPicButton::clicked, this, &TfrmMain::pbDisconnectClick);
     connect(imgFtpDirUp, &TPicButton::clicked, this, &TfrmMain::imgFtpDirUpClick);
+    connect(m_browser.get(), &RemoteBrowser::answered, this, &TfrmMain::takeRemoteAnswer);
+    connect(m_browser.get(), &RemoteBrowser::closedByServer, this, &TfrmMain::remoteClosedByServer);
     connect(lvItems, &QAbstractItemView::doubleClicked, this, &TfrmMain::lvItemsDblClick);
     connect(stvDirectory->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmMain::stvDirectoryChange);

@@ -1,8 +1,12 @@
-// The FTP source of the main window: connecting, moving through remote folders and listing them.
+// The FTP source of the main window: connecting, moving through remote folders and listing them. The
+// session works on a thread of its own; the window sends it one request at a time and takes the
+// answer when it comes, showing meanwhile that it waits, and Escape or Disconnect calls it off.
 #include "app/tfrmmain.h"
 
 #include "app/certificatetrust.h"
+#include "app/hostnotfound.h"
 #include "app/itemlistmodel.h"
+#include "app/remotebrowser.h"
 #include "app/remotepath.h"
 #include "app/titemview.h"
 #include "ftp/ftpsession.h"
@@ -12,14 +16,39 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+
+#include <utility>
+
+namespace {
+
+const QString kCalledOff = QStringLiteral("The connection was closed: the command was called off.");
+
+QString closedText(const TFTPError& error) {
+    if (error.ErrorKind != TFTPError::Kind::Socket)
+        return QStringLiteral("The connection was closed: %1").arg(error.Text);
+    const QString text = QStringLiteral("The server closed the connection.");
+    return error.Text.isEmpty() ? text : text + u' ' + error.Text;
+}
+
+}  // namespace
 
 bool TfrmMain::isRemoteSource() const {
     return cbSource->currentIndex() == 1;
 }
 
-void TfrmMain::reportRefusal() {
-    MessageBox::error(this, FTPSession1->errorText());
+bool TfrmMain::remoteConnected() const {
+    return m_browser->isConnected();
+}
+
+bool TfrmMain::remoteBusy() const {
+    return m_browser->isBusy();
+}
+
+void TfrmMain::reportRefusal(const TFTPError& error) {
+    MessageBox::error(this, error.Text);
 }
 
 // The upload job ends without a word at any refusal, so an upload to a TLS server whose certificate
@@ -33,34 +62,27 @@ void TfrmMain::askToTrustUploadServer() {
         storeConnectionSettings();
 }
 
+// While the connection is made, Disconnect stands in Connect's place as the way out.
 void TfrmMain::pbConnectClick() {
-    const auto connect = [this] {
-        FTPSession1->applySettings(withTrust(DownloadConnection, TrustedCertificates));
-        return FTPSession1->Connect();
-    };
-    if (!FTPSession1->IsConnected() && !connect() &&
-        !(askToTrust(*FTPSession1, TrustedCertificates, this) && connect()))
-        MessageBox::error(this, QStringLiteral("Host not found. Operation aborted."));
-    if (!FTPSession1->IsConnected())
+    if (m_browser->isConnected())
         return;
-    showConnected(true);
-    if (!edtFTPPath->text().isEmpty() && !FTPSession1->EnterFolder(edtFTPPath->text())) {
-        // The stored folder is gone: back to the folder the server gives at login.
-        if (!FTPSession1->EnterFolder(QString())) {
-            reportRefusal();
-            return;
-        }
-        edtFTPPath->clear();
-    }
-    RefreshItems();
+    BrowseRequest request;
+    request.kind = BrowseRequest::Kind::Connect;
+    request.connection = withTrust(DownloadConnection, TrustedCertificates);
+    request.folder = edtFTPPath->text();
+    if (startRemote(request, QStringLiteral("Connecting to %1...").arg(DownloadConnection.Host)))
+        showConnected(true);
 }
 
 void TfrmMain::pbDisconnectClick() {
-    if (FTPSession1->IsConnected())
-        FTPSession1->Disconnect();
+    if (m_browser->isBusy() && m_browser->runningKind() == BrowseRequest::Kind::Connect) {
+        cancelRemote();
+        return;
+    }
+    closeRemote();
+    m_remoteNote.clear();
     ClearItems();
     UpdateStatus();
-    showConnected(false);
 }
 
 void TfrmMain::showConnected(bool connected) {
@@ -68,44 +90,158 @@ void TfrmMain::showConnected(bool connected) {
     pbDisconnect->setVisible(connected);
 }
 
-// The path box loses its last folder name before the server is asked: a refused CDUP leaves it
-// shortened. The "LIST *" that follows is not shown, and many servers refuse the pattern, so its
-// answer does not stop the folder from being listed.
-void TfrmMain::imgFtpDirUpClick() {
-    if (!FTPSession1->IsConnected())
-        return;
-    edtFTPPath->setText(parentRemotePath(edtFTPPath->text()));
-    if (!FTPSession1->LeaveFolder()) {
-        reportRefusal();
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_browser->isBusy()) {
+        cancelRemote();
         return;
     }
-    FTPSession1->ListFolder(QStringLiteral("*"));
-    RefreshItems();
+    QWidget::keyPressEvent(event);
+}
+
+// The path box loses its last folder name once the server has answered, whatever it said; the
+// "LIST *" before the listing is not shown, and many servers refuse the pattern.
+void TfrmMain::imgFtpDirUpClick() {
+    if (!m_browser->isConnected())
+        return;
+    BrowseRequest request;
+    request.kind = BrowseRequest::Kind::Up;
+    request.probeBeforeListing = true;
+    startRemote(request, QStringLiteral("Listing..."));
 }
 
 void TfrmMain::enterRemoteFolder(const ItemData& row) {
-    if (!FTPSession1->IsConnected() || row.IsFile)
+    if (!m_browser->isConnected() || row.IsFile)
         return;
-    if (!FTPSession1->EnterFolder(row.Name)) {
-        reportRefusal();
-        return;
-    }
-    edtFTPPath->setText(childRemotePath(edtFTPPath->text(), row.Name));
-    RefreshItems();
+    BrowseRequest request;
+    request.kind = BrowseRequest::Kind::Enter;
+    request.folder = row.Name;
+    if (startRemote(request, QStringLiteral("Listing...")))
+        m_enteredFolder = row.Name;
 }
 
-// The FTP half of RefreshItems, which has emptied the list already.
+// The FTP half of RefreshItems, which has emptied the list already. A refresh asked for while another
+// request runs follows its answer.
 void TfrmMain::ListRemoteFolder() {
-    if (!FTPSession1->IsConnected())
+    if (!m_browser->isConnected()) {
+        UpdateStatus();
         return;
-    if (!FTPSession1->ListFolder()) {
-        reportRefusal();
+    }
+    if (m_browser->isBusy()) {
+        m_refreshWanted = true;
+        return;
+    }
+    BrowseRequest request;
+    request.kind = BrowseRequest::Kind::List;
+    startRemote(request, QStringLiteral("Listing..."));
+}
+
+bool TfrmMain::startRemote(const BrowseRequest& request, const QString& busyText) {
+    if (!m_browser->start(request))
+        return false;
+    m_statusBeforeRequest = pnlStatus->text();
+    pnlStatus->setText(busyText);
+    lvItems->setCursor(Qt::BusyCursor);
+    return true;
+}
+
+void TfrmMain::endRemoteBusy() {
+    lvItems->unsetCursor();
+    m_refreshWanted = false;
+    m_sortWhenListed = false;
+}
+
+// A connection attempt called off leaves the window as it was. A command called off leaves the rows
+// and the path, but not the connection: a reply may still be owed on it.
+void TfrmMain::cancelRemote() {
+    const bool connecting = m_browser->runningKind() == BrowseRequest::Kind::Connect;
+    m_browser->cancel();
+    endRemoteBusy();
+    pnlStatus->setText(m_statusBeforeRequest);
+    showConnected(false);
+    if (!connecting)
+        showConnectionClosed(kCalledOff);
+}
+
+void TfrmMain::closeRemote() {
+    m_browser->close();
+    endRemoteBusy();
+    showConnected(false);
+}
+
+void TfrmMain::showConnectionClosed(const QString& note) {
+    showConnected(false);
+    m_remoteNote = note;
+    UpdateStatus();
+}
+
+void TfrmMain::remoteClosedByServer(const TFTPError& error) {
+    showConnectionClosed(closedText(error));
+}
+
+void TfrmMain::takeRemoteAnswer(const BrowseAnswer& answer) {
+    lvItems->unsetCursor();
+    const bool refresh = std::exchange(m_refreshWanted, false);
+    const bool sort = std::exchange(m_sortWhenListed, false);
+    m_sortWhenListed = sort && !refresh;
+    if (answer.kind == BrowseRequest::Kind::Connect)
+        takeConnectAnswer(answer);
+    else if (answer.connected)
+        takeBrowseAnswer(answer);
+    else
+        showConnectionClosed(closedText(answer.error));
+    m_sortWhenListed = false;
+    if (refresh && m_browser->isConnected()) {
+        RefreshItems();
+        if (sort)
+            SortItems();
+    }
+}
+
+// A certificate nobody trusts is asked about; Yes is stored at once and connects again.
+void TfrmMain::takeConnectAnswer(const BrowseAnswer& answer) {
+    if (!answer.connected) {
+        showConnected(false);
+        pnlStatus->setText(m_statusBeforeRequest);
+        if (askToTrust(answer.error, answer.host, answer.serverFingerprint, TrustedCertificates, this)) {
+            storeConnectionSettings();
+            pbConnectClick();
+            return;
+        }
+        MessageBox::error(this, hostNotFoundText(answer.error));
+        return;
+    }
+    m_remoteNote.clear();
+    if (answer.folderGone)
+        edtFTPPath->clear();
+    showRemoteListing(answer);
+}
+
+// A refused folder change keeps the list and, but for the up action, the path box.
+void TfrmMain::takeBrowseAnswer(const BrowseAnswer& answer) {
+    if (answer.kind == BrowseRequest::Kind::Up)
+        edtFTPPath->setText(parentRemotePath(edtFTPPath->text()));
+    if (answer.kind != BrowseRequest::Kind::List && !answer.moved) {
+        pnlStatus->setText(m_statusBeforeRequest);
+        reportRefusal(answer.error);
+        return;
+    }
+    if (answer.kind == BrowseRequest::Kind::Enter)
+        edtFTPPath->setText(childRemotePath(edtFTPPath->text(), m_enteredFolder));
+    showRemoteListing(answer);
+}
+
+void TfrmMain::showRemoteListing(const BrowseAnswer& answer) {
+    ClearItems();
+    if (!answer.listed) {
+        reportRefusal(answer.error);
         UpdateStatus();
         return;
     }
     const LocalListingOptions options{cbFullListMode->isChecked(), cbIncludeSubfolder->isChecked(),
                                       CurrSetupPanel};
-    m_items->append(remoteRows(FTPSession1->ListingEntries(), m_imageExtensions, options));
+    m_items->append(remoteRows(answer.entries, m_imageExtensions, options));
+    if (m_sortWhenListed)
+        SortItems();
     UpdateStatus();
 }
 

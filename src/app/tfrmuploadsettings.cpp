@@ -1,45 +1,46 @@
 #include "app/tfrmuploadsettings.h"
 
 #include "app/certificatetrust.h"
+#include "app/hostnotfound.h"
 #include "app/tfrmftpdirectorychoose.h"
-#include "ftp/ftpsession.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
 
 #include <QLineEdit>
 
-TfrmUploadSettings::TfrmUploadSettings(TFTPSettings& settings, TFTPSession& mainSession, QWidget* parent)
+TfrmUploadSettings::TfrmUploadSettings(TFTPSettings& settings, QWidget* parent)
     : TfrmFTPSettings(QStringLiteral("Upload settings"), QStringLiteral("Upload path :"), settings,
-                      &TFTPSettings::RemotePath, mainSession, parent) {
+                      &TFTPSettings::RemotePath, parent) {
     setObjectName(QStringLiteral("frmUploadSettings"));
 }
 
 void TfrmUploadSettings::Image4Click() {
-    if (!browseServer())
-        MessageBox::error(this, QStringLiteral("Host not found. Operation aborted."));
+    QString error;
+    const std::optional<TFTPSettings> typed =
+        fields().applyTo(TFTPSettings(), &TFTPSettings::RemotePath, &error);
+    if (!typed) {
+        MessageBox::error(this, hostNotFoundText({TFTPError::Kind::Local, error}));
+        return;
+    }
+    browseServer(*typed);
 }
 
-// The chooser is gone again before the user hears that it could not connect.
-bool TfrmUploadSettings::browseServer() {
+// The chooser connects once it is shown, and is gone again before the user hears that it could not.
+// A certificate the user now trusts connects again with a new chooser.
+void TfrmUploadSettings::browseServer(const TFTPSettings& typed) {
     TfrmFTPDirectoryChoose chooser(this);
-    TFTPSession& session = chooser.session();
-    session.Disconnect();
-    const std::optional<TFTPSettings> typed =
-        fields().applyTo(TFTPSettings(), &TFTPSettings::RemotePath, nullptr);
-    if (!typed)
-        return false;
-    session.applySettings(m_trusted ? withTrust(*typed, *m_trusted) : *typed);
-    chooser.prepare(pathBox()->text());
-    bool connected = chooser.connectSession();
-    if (!connected && m_trusted && askToTrust(session, *m_trusted, this)) {
-        session.setTrustedFingerprints(m_trusted->forHost(typed->Host));
-        connected = chooser.connectSession();
-    }
-    if (!connected) {
-        session.Disconnect();
-        return false;
-    }
-    if (ModalRunner::exec(chooser) == QDialog::Accepted)
+    chooser.connectTo(m_trusted ? withTrust(typed, *m_trusted) : typed, pathBox()->text());
+    const int result = ModalRunner::exec(chooser);
+    if (result == QDialog::Accepted)
         pathBox()->setText(chooser.folder());
-    return true;
+    if (result != TfrmFTPDirectoryChoose::NotConnected)
+        return;
+    const BrowseAnswer& failure = chooser.failure();
+    if (m_trusted && askToTrust(failure.error, failure.host, failure.serverFingerprint, *m_trusted, this)) {
+        if (m_onTrusted)
+            m_onTrusted();
+        browseServer(typed);
+        return;
+    }
+    MessageBox::error(this, hostNotFoundText(failure.error));
 }

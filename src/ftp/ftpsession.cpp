@@ -183,6 +183,17 @@ void TFTPSession::Disconnect() {
     m_control.reset();
 }
 
+std::optional<TFTPReply> TFTPSession::takeClosingReply() {
+    std::optional<TFTPReply> reply;
+    if (m_control && !m_control->isOpen()) {
+        TFTPWait noWait(0, m_cancelCheck);
+        TFTPError ignored;
+        reply = m_control->readReply(noWait, &ignored);
+    }
+    Disconnect();
+    return reply;
+}
+
 std::optional<TFTPReply> TFTPSession::command(const QString& line, std::initializer_list<int> accepted) {
     if (!IsConnected()) {
         fail(TFTPError::Kind::Socket, kNotConnected);

@@ -81,6 +81,9 @@ public:
     bool Connect();
     void Disconnect();
     bool IsConnected() const;
+    // Once the server has closed the control connection between commands: the reply it sent before
+    // closing (an idle time-out's 421), when a whole one arrived. Leaves the session closed.
+    std::optional<TFTPReply> takeClosingReply();
 
     bool EnterFolder(const QString& path);
     bool LeaveFolder();

@@ -71,8 +71,16 @@ TEST(RemotePath, UpScansForASlashFromTheSecondToLastCharacter) {
                  {"a/b/", "a"}, {"/", ""}, {"a//b", "a/"}, {"/a", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(parentRemotePath(QLatin1String(c.path)), QLatin1String(c.parent)) << c.path;
-    EXPECT_EQ(childRemotePath("", "a"), "a");
-    EXPECT_EQ(childRemotePath("a/b", "c"), "a/b/c");
+}
+
+TEST(RemotePath, AFolderNameIsJoinedOnWithOneSlash) {
+    const struct {
+        const char* path;
+        const char* child;
+    } cases[] = {{"", "a"}, {"a/b", "a/b/a"}, {"/", "/a"}, {"/x", "/x/a"}, {"x/", "x/a"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(childRemotePath(QLatin1String(c.path), "a"), QLatin1String(c.child)) << c.path;
+    EXPECT_EQ(childRemotePath("/", "Holiday 2023"), "/Holiday 2023");
 }
 
 TEST(RemotePath, SubfoldersAreDirectoriesWithNamesThatStayOneFolderDown) {

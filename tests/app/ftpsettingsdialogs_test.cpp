@@ -1,6 +1,7 @@
 // The FTP settings dialogs of the main window and the server folder chooser of the upload dialog,
 // against a real server.
 #include "app/itemlistmodel.h"
+#include "app/tfrmftpdirectorychoose.h"
 #include "ftp/ftpserverprocess.h"
 #include "mainwindowfixture.h"
 #include "support/qtprinters.h"
@@ -10,13 +11,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
@@ -51,10 +56,23 @@ QString describe(const TFTPSettings& s) {
         .join(u'|');
 }
 
+// Lets the FTP request a window runs come to its answer.
+bool settle(QWidget& window) {
+    return QTest::qWaitFor(
+        [&window] {
+            if (auto* chooser = qobject_cast<TfrmFTPDirectoryChoose*>(&window))
+                return !chooser->isBusy();
+            auto* main = qobject_cast<TfrmMain*>(&window);
+            return !main || !main->remoteBusy();
+        },
+        30000);
+}
+
 void click(QWidget& window, const char* button) {
     auto* found = window.findChild<TPicButton*>(QLatin1String(button));
     ASSERT_NE(found, nullptr) << button;
     Q_EMIT found->clicked();
+    ASSERT_TRUE(settle(window)) << button;
 }
 
 QLineEdit* box(QWidget& window, const char* name) {
@@ -77,6 +95,15 @@ void doubleClick(QDialog& chooser, const QString& name) {
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     list->setCurrentItem(found.first());
     Q_EMIT list->itemDoubleClicked(found.first());
+    ASSERT_TRUE(settle(chooser));
+}
+
+// The chooser connects once it is shown.
+ModalRunner::Handler once(std::function<void(QDialog&)> chooser) {
+    return [chooser = std::move(chooser)](QDialog& dialog) {
+        ASSERT_TRUE(settle(dialog));
+        chooser(dialog);
+    };
 }
 
 class FtpSettingsDialogsTest : public MainWindowTest {
@@ -120,7 +147,7 @@ protected:
         ModalRunner::setNextHandler([&](QDialog& dialog) {
             typeServer(dialog, QString::number(server.port()));
             box(dialog, "edtDownloadPath")->setText(path);
-            ModalRunner::setNextHandler(chooser);
+            ModalRunner::setNextHandler(once(chooser));
             click(dialog, "Image4");
             EXPECT_EQ(ModalRunner::discardHandlers(), 0) << "the chooser did not open";
             if (afterwards)
@@ -193,6 +220,8 @@ TEST_F(FtpSettingsDialogsTest, ConfirmWritesEveryFieldAndClosesTheMainConnection
         expected.Tls = true;
         EXPECT_EQ(describe((*window).*c.connection), describe(expected)) << c.button;
         EXPECT_FALSE(mainWindowConnected()) << c.button;
+        EXPECT_THAT(find<QLabel>(*window, "pnlStatus")->text().toStdString(),
+                    HasSubstr("The connection was closed: the FTP settings were confirmed."));
         EXPECT_EQ(window->items()->rowCount(), rows) << c.button;
         // The stored download connection reaches the server again for the next round.
         window->DownloadConnection.Host = "127.0.0.1";
@@ -253,6 +282,43 @@ TEST_F(FtpSettingsDialogsTest, PortsAreStoredAsNumbersAndOnlyTheProxyPortFilters
     click(*window, "pbUpFTPSettings");
 }
 
+// A failure says why below its first line. The chooser shows while it connects and is gone again
+// before the box.
+TEST_F(FtpSettingsDialogsTest, AServerThatCannotBeReachedKeepsTheDialogOpenWithItsValues) {
+    const QString unreachable = QString::number(FtpServerProcess::freePort("127.0.0.1"));
+    const struct {
+        QString port;
+        const char* password;
+        bool chooserShown;
+        const char* cause;
+    } cases[] = {{unreachable, "secret", true, "Connection refused"},
+                 {"21x", "secret", false, "'21x' is not a valid integer value"},
+                 {QString::number(server.port()), "wrong", true, "Authentication failed."}};
+    for (const auto& c : cases) {
+        ModalRunner::setNextHandler([&](QDialog& dialog) {
+            typeServer(dialog, c.port);
+            box(dialog, "edtFTPPassword")->setText(c.password);
+            const int shown = ModalRunner::runCount();
+            ModalRunner::setNextHandler([](QDialog& chooser) {
+                EXPECT_THAT(listed(chooser), ElementsAre("Connecting..."));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !chooser.isVisible(); }, 30000));
+            });
+            click(dialog, "Image4");
+            EXPECT_EQ(ModalRunner::runCount() - shown, c.chooserShown ? 1 : 0);
+            const QStringList texts = MessageBox::takeShownTexts();
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_EQ(texts.first().section(u'\n', 0, 0), kHostNotFound);
+            EXPECT_THAT(texts.first().section(u'\n', 1).toStdString(), HasSubstr(c.cause))
+                << c.port.toStdString();
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(box(dialog, "edtFTPPort")->text(), c.port);
+            click(dialog, "pbtnCancel");
+        });
+        click(*window, "pbUpFTPSettings");
+        ModalRunner::discardHandlers();
+    }
+}
+
 // The stored upload connection leads nowhere: only the typed values reach the server.
 TEST_F(FtpSettingsDialogsTest, BrowsingUsesTheTypedValuesAndNavigatesDownUpAndChooses) {
     window->UploadConnection.Port = FtpServerProcess::freePort("127.0.0.1");
@@ -308,11 +374,11 @@ TEST_F(FtpSettingsDialogsTest, AGoneUploadPathOpensAtTheLoginFolderWhereAnEmptyC
         typeServer(dialog, QString::number(vsftpd.port()));
         box(dialog, "edtFTPLogin")->setText("anonymous");
         box(dialog, "edtDownloadPath")->setText("gone");
-        ModalRunner::setNextHandler([](QDialog& chooser) {
+        ModalRunner::setNextHandler(once([](QDialog& chooser) {
             EXPECT_EQ(box(chooser, "edtSelFolder")->text(), "");
             EXPECT_THAT(listed(chooser), ElementsAre("pub"));
             click(chooser, "pbtnChoose");
-        });
+        }));
         click(dialog, "Image4");
         EXPECT_EQ(ModalRunner::discardHandlers(), 0) << "the chooser did not open";
         EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "");
@@ -339,24 +405,62 @@ TEST_F(FtpSettingsDialogsTest, AFolderChangeRefusedWhileShownIsReportedAndChange
         [](QDialog& dialog) { EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "photos"); });
 }
 
-TEST_F(FtpSettingsDialogsTest, AServerThatCannotBeReachedKeepsTheDialogOpenWithItsValues) {
-    const QString unreachable = QString::number(FtpServerProcess::freePort("127.0.0.1"));
-    for (const QString& port : {unreachable, QStringLiteral("21x"), QString::number(server.port())}) {
-        const bool wrongPassword = port == QString::number(server.port());
-        ModalRunner::setNextHandler([&](QDialog& dialog) {
-            typeServer(dialog, port);
-            if (wrongPassword)
-                box(dialog, "edtFTPPassword")->setText("wrong");
-            const int shown = ModalRunner::runCount();
-            click(dialog, "Image4");
-            EXPECT_EQ(ModalRunner::runCount(), shown);
-            EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kHostNotFound));
-            EXPECT_TRUE(dialog.isVisible());
-            EXPECT_EQ(box(dialog, "edtFTPPort")->text(), port);
-            click(dialog, "pbtnCancel");
+// A server that takes the connection and never greets: the chooser shows that it waits, and Escape
+// calls the attempt off and closes it, leaving the settings dialog as it was.
+TEST_F(FtpSettingsDialogsTest, EscapeCallsOffTheChoosersConnection) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    ModalRunner::setNextHandler([&](QDialog& dialog) {
+        typeServer(dialog, QString::number(silent.serverPort()));
+        box(dialog, "edtDownloadPath")->setText("photos");
+        ModalRunner::setNextHandler([&](QDialog& chooser) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 10000));
+            const std::unique_ptr<QTcpSocket> attempt(silent.nextPendingConnection());
+            EXPECT_TRUE(static_cast<TfrmFTPDirectoryChoose&>(chooser).isBusy());
+            EXPECT_THAT(listed(chooser), ElementsAre("Connecting..."));
+            EXPECT_EQ(chooser.findChild<QListWidget*>("lbHostFolders")->cursor().shape(), Qt::BusyCursor);
+            QTest::keyClick(&chooser, Qt::Key_Escape);
+            EXPECT_FALSE(chooser.isVisible());
+            EXPECT_FALSE(static_cast<TfrmFTPDirectoryChoose&>(chooser).isBusy());
+            EXPECT_TRUE(attempt->state() == QAbstractSocket::UnconnectedState ||
+                        attempt->waitForDisconnected(5000));
         });
-        click(*window, "pbUpFTPSettings");
-    }
+        click(dialog, "Image4");
+        EXPECT_EQ(ModalRunner::discardHandlers(), 0) << "the chooser did not open";
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "photos");
+        click(dialog, "pbtnCancel");
+    });
+    click(*window, "pbUpFTPSettings");
+    EXPECT_THAT(MessageBox::takeShownTexts(), IsEmpty());
+}
+
+// A certificate trusted while browsing reaches the settings store at once, before the dialog ends.
+TEST_F(FtpSettingsDialogsTest, ACertificateTrustedWhileBrowsingIsStoredAtOnce) {
+    FtpServerProcess tls;
+    FtpServerProcess::PyftpdlibExtras extras;
+    extras.certificatePath = home.filePath("server.pem");
+    ASSERT_TRUE(tls.startPyftpdlib(remote.path(), "tester", "secret", extras)) << tls.log().toStdString();
+    ModalRunner::setNextHandler([&](QDialog& dialog) {
+        typeServer(dialog, QString::number(tls.port()));
+        dialog.findChild<QCheckBox*>("cbFTPTls")->setChecked(true);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        ModalRunner::setNextHandler([](QDialog& chooser) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !chooser.isVisible(); }, 30000));
+        });
+        ModalRunner::setNextHandler(once([](QDialog& chooser) {
+            EXPECT_THAT(listed(chooser), UnorderedElementsAre("sub", "other"));
+            click(chooser, "pbtnCancel");
+        }));
+        click(dialog, "Image4");
+        EXPECT_EQ(ModalRunner::discardHandlers(), 0) << "the chooser did not open again";
+        EXPECT_THAT(settingsText().toStdString(), HasSubstr("FTPTrustedCertificates=127.0.0.1"));
+        click(dialog, "pbtnCancel");
+    });
+    click(*window, "pbUpFTPSettings");
+    const QStringList shown = MessageBox::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("Trust this certificate?"));
 }
 
 TEST_F(FtpSettingsDialogsTest, FolderImagesOpenThePathSelector) {

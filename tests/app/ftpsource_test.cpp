@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSslCertificate>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gmock/gmock.h>
@@ -20,6 +23,7 @@
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
 
 namespace {
@@ -54,7 +58,15 @@ protected:
             QByteArray::number(port ? port : server.port()) + "\nDownFTPPath=" + remotePath +
             "\nDownFTPSavePath=" + downloads().toUtf8() + "\n" + more);
     }
-    void click(TfrmMain& w, const char* button) { Q_EMIT find<TPicButton>(w, button)->clicked(); }
+    // Clicks, and lets the request that starts run to its answer.
+    void click(TfrmMain& w, const char* button) {
+        Q_EMIT find<TPicButton>(w, button)->clicked();
+        ASSERT_TRUE(waitForRemote(w));
+    }
+    void check(TfrmMain& w, const char* box, bool on) {
+        find<QCheckBox>(w, box)->setChecked(on);
+        ASSERT_TRUE(waitForRemote(w));
+    }
     QString ftpPath(TfrmMain& w) { return find<QLineEdit>(w, "edtFTPPath")->text(); }
     void doubleClick(TfrmMain& w, const QString& name) {
         auto* view = find<QListView>(w, "lvItems");
@@ -63,6 +75,7 @@ protected:
         view->clearSelection();
         view->selectionModel()->select(w.items()->index(int(at)), QItemSelectionModel::Select);
         Q_EMIT view->doubleClicked(w.items()->index(int(at)));
+        ASSERT_TRUE(waitForRemote(w));
     }
     QString statusLine(TfrmMain& w) { return find<QLabel>(w, "pnlStatus")->text(); }
 
@@ -85,8 +98,8 @@ TEST_F(FtpSourceTest, ConnectListsTheStoredFolderWithTheMarksOfTheListOptions) {
     EXPECT_EQ(statusLine(*w), "Total items : 5 Selected items :3");
 
     // Both list options fetch a new listing: links and other files shown, folders marked.
-    find<QCheckBox>(*w, "cbFullListMode")->setChecked(true);
-    find<QCheckBox>(*w, "cbIncludeSubfolder")->setChecked(true);
+    check(*w, "cbFullListMode", true);
+    check(*w, "cbIncludeSubfolder", true);
     EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAre("a.png", "b.jpg", "two words.png", "sub",
                                                                 "Ünï", "readme.txt", "link.png"));
     EXPECT_THAT(names(w->items()->rows(), true),
@@ -143,7 +156,9 @@ TEST_F(FtpSourceTest, RefusalsAndFailuresAreReported) {
     w->DownloadConnection.Port = FtpServerProcess::freePort("127.0.0.1");
     click(*w, "pbDisconnect");
     click(*w, "pbConnect");
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre("Host not found. Operation aborted."));
+    const QStringList shown = MessageBox::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_THAT(shown.first().toStdString(), StartsWith("Host not found. Operation aborted.\n"));
     EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
 }
 
@@ -159,9 +174,10 @@ TEST_F(FtpSourceTest, SwitchingToDriveClosesTheConnection) {
     Q_EMIT source->activated(1);
     EXPECT_EQ(w->items()->rowCount(), 0);
     EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
-    // The session is closed: a folder cannot be entered until the next connect.
-    find<QCheckBox>(*w, "cbFullListMode")->setChecked(true);
+    // The session is closed: nothing is listed until the next connect.
+    check(*w, "cbFullListMode", true);
     EXPECT_EQ(w->items()->rowCount(), 0);
+    EXPECT_EQ(statusLine(*w), "Total items : 0 Selected items :0");
 }
 
 TEST_F(FtpSourceTest, ConvertDownloadsTheMarkedFilesAndConvertsTheDownloadFolder) {
@@ -175,6 +191,7 @@ TEST_F(FtpSourceTest, ConvertDownloadsTheMarkedFilesAndConvertsTheDownloadFolder
     ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // download
     ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // conversion
     trigger(*w, "acConvert");
+    ASSERT_TRUE(waitForRemote(*w));
 
     EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
     EXPECT_THAT(filesBelow(downloads()),
@@ -203,6 +220,7 @@ TEST_F(FtpSourceTest, CancelInTheDownloadWindowStopsTheCommand) {
     });
     const int windowsBefore = ModalRunner::runCount();
     trigger(*w, "acConvert");
+    ASSERT_TRUE(waitForRemote(*w));
     EXPECT_TRUE(w->JobCancelled);
     EXPECT_THAT(MessageBox::takeShownTexts(),
                 ElementsAre(kComplete + "\n\nThe command was cancelled before its end."));
@@ -241,11 +259,104 @@ TEST_F(FtpSourceTest, AnUnknownCertificateIsTrustedOnceTheUserSaysYes) {
             EXPECT_THAT(shown.first().toStdString(), question);
         }
         EXPECT_EQ(find<TPicButton>(*w, "pbDisconnect")->isVisible(), c.connected);
+        // A Yes is in the settings store before the window closes.
+        EXPECT_EQ(settingsText().contains(TFTPTls::normalizedFingerprint(fingerprint).toUtf8()), c.connected);
         EXPECT_EQ(w->items()->rowCount() > 0, c.connected);
         click(*w, "pbDisconnect");
     }
     EXPECT_EQ(w->TrustedCertificates.forHost("127.0.0.1"),
               QStringList{TFTPTls::normalizedFingerprint(fingerprint)});
+}
+
+// The server ends an idle connection: the window says so and offers to connect again, the rows stay.
+// A server that takes the next connection and never greets: the window goes on working while it
+// waits, a second click makes no second connection, and Escape or Disconnect calls the attempt off,
+// giving the window back as it was. The window may go while it waits.
+TEST_F(FtpSourceTest, AClosedConnectionIsNoticedAndAnAttemptCanBeCalledOff) {
+    FtpServerProcess idle;
+    FtpServerProcess::PyftpdlibExtras extras;
+    extras.idleTimeoutSeconds = 1;
+    ASSERT_TRUE(idle.startPyftpdlib(remote.path(), "tester", "secret", extras)) << idle.log().toStdString();
+    writeFtpSettings("photos", idle.port());
+    auto w = open();
+    click(*w, "pbConnect");
+    ASSERT_EQ(w->items()->rowCount(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<TPicButton>(*w, "pbConnect")->isVisible(); }, 30000));
+    const QString closed = statusLine(*w);
+    EXPECT_EQ(closed,
+              "Total items : 5 Selected items :3   The server closed the connection. "
+              "Control connection timed out.");
+    EXPECT_EQ(w->items()->rowCount(), 5);
+
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    w->DownloadConnection.Port = silent.serverPort();
+    for (const bool escape : {true, false}) {
+        Q_EMIT find<TPicButton>(*w, "pbConnect")->clicked();
+        bool timerFired = false;
+        QTimer::singleShot(20, w.get(), [&] { timerFired = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired && silent.hasPendingConnections(); }, 10000));
+        ASSERT_TRUE(w->remoteBusy());
+        EXPECT_EQ(statusLine(*w), "Connecting to 127.0.0.1...");
+        EXPECT_EQ(find<QListView>(*w, "lvItems")->cursor().shape(), Qt::BusyCursor);
+        Q_EMIT find<TPicButton>(*w, "pbConnect")->clicked();
+        QTest::qWait(300);
+        const std::unique_ptr<QTcpSocket> attempt(silent.nextPendingConnection());
+        EXPECT_FALSE(silent.hasPendingConnections()) << "a second connection";
+        if (escape)
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        else
+            Q_EMIT find<TPicButton>(*w, "pbDisconnect")->clicked();
+        EXPECT_FALSE(w->remoteBusy());
+        EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
+        EXPECT_FALSE(find<TPicButton>(*w, "pbDisconnect")->isVisible());
+        EXPECT_EQ(statusLine(*w), closed);
+        EXPECT_EQ(ftpPath(*w), "photos");
+        EXPECT_EQ(w->items()->rowCount(), 5);
+        EXPECT_EQ(find<QListView>(*w, "lvItems")->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_TRUE(attempt->state() == QAbstractSocket::UnconnectedState ||
+                    attempt->waitForDisconnected(5000))
+            << "the attempt goes on";
+    }
+    EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
+
+    // A refresh while unconnected empties the list and counts what it shows.
+    check(*w, "cbFullListMode", true);
+    EXPECT_EQ(w->items()->rowCount(), 0);
+    EXPECT_THAT(statusLine(*w).toStdString(), StartsWith("Total items : 0 Selected items :0"));
+
+    Q_EMIT find<TPicButton>(*w, "pbConnect")->clicked();
+    ASSERT_TRUE(w->remoteBusy());
+    w.reset();
+}
+
+// vsftpd refuses "CWD " with nothing after it: none is sent, neither for an empty path nor after a
+// stored folder that is gone, which leaves the server in the login folder anyway.
+TEST_F(FtpSourceTest, TheLoginFolderIsListedWithoutAnEmptyCwd) {
+    QTemporaryDir root;
+    QTemporaryDir config;
+    FtpServerProcess vsftpd;
+    ASSERT_TRUE(vsftpd.startVsftpd(root.path(), config.path())) << vsftpd.log().toStdString();
+    for (const char* path : {"", "gone"}) {
+        writeSettings("ItemSource=1\nDownFTPUser=anonymous\nDownFTPPort=" +
+                      QByteArray::number(vsftpd.port()) + "\nDownFTPPath=" + path + "\n");
+        auto w = open();
+        click(*w, "pbConnect");
+        EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty()) << path;
+        EXPECT_TRUE(find<TPicButton>(*w, "pbDisconnect")->isVisible()) << path;
+        EXPECT_THAT(names(w->items()->rows()), ElementsAre("pub")) << path;
+        EXPECT_EQ(ftpPath(*w), "") << path;
+    }
+}
+
+TEST_F(FtpSourceTest, AFailedConnectionSaysWhyBelowTheHostNotFoundLine) {
+    writeFtpSettings("photos");
+    auto w = open();
+    w->DownloadConnection.Password = "wrong";
+    click(*w, "pbConnect");
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre("Host not found. Operation aborted.\nAuthentication failed."));
+    EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,10 @@ protected:
         auto window = std::make_unique<TfrmMain>();
         window->show();
         return window;
+    }
+    // Lets the window's FTP browsing request run to its answer; false when none came.
+    static bool waitForRemote(TfrmMain& window) {
+        return QTest::qWaitFor([&window] { return !window.remoteBusy(); }, 30000);
     }
     // Asks the window to close and answers the exit question.
     void closeWith(TfrmMain& window, QMessageBox::StandardButton answer) {

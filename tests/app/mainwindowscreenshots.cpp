@@ -1,6 +1,7 @@
 // Writes pictures of the main window for the README:
 //   mainwindow_screenshots OUTPUT_FOLDER
 // Runs offscreen with settings in a temporary folder, over a small folder of sample images.
+#include "app/tfrmftpdirectorychoose.h"
 #include "app/tfrmmain.h"
 #include "core/programfolder.h"
 #include "ftp/ftpserverprocess.h"
@@ -115,6 +116,9 @@ void shootFtpSettings(TfrmMain& window, const QString& out) {
             dialog.findChild<QLineEdit*>(QLatin1String(name))->setText(text);
         dialog.grab().save(out + QStringLiteral("/upload-settings.png"));
         ModalRunner::setNextHandler([out](QDialog& chooser) {
+            if (!QTest::qWaitFor(
+                    [&chooser] { return !static_cast<TfrmFTPDirectoryChoose&>(chooser).isBusy(); }, 30000))
+                qWarning("The server folder chooser had no answer");
             auto* folders = chooser.findChild<QListWidget*>(QStringLiteral("lbHostFolders"));
             folders->setCurrentRow(folders->count() - 1);
             chooser.grab().save(out + QStringLiteral("/ftp-directory.png"));
@@ -189,6 +193,8 @@ void shootFtp(TfrmMain& window, const QString& out) {
     source->setCurrentIndex(1);
     Q_EMIT source->activated(1);
     Q_EMIT window.findChild<TPicButton*>(QStringLiteral("pbConnect"))->clicked();
+    if (!QTest::qWaitFor([&window] { return !window.remoteBusy(); }, 30000))
+        qWarning("The FTP listing had no answer");
     shoot(&window, out + QStringLiteral("/main-window-ftp.png"));
     shootFtpSettings(window, out);
 

@@ -81,6 +81,7 @@ TEST_F(PrintCommandTest, PrintsTheDownloadedCopiesOfMarkedRemoteImages) {
                   QByteArray::number(ftp.port()) + "\nDownFTPSavePath=" + downloads.toUtf8() + "\n");
     auto w = open();
     Q_EMIT find<TPicButton>(*w, "pbConnect")->clicked();
+    ASSERT_TRUE(waitForRemote(*w));
     unmark(*w, "skip.png");
     MessageBox::setNextAnswer(QMessageBox::Yes);
     ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });
@@ -92,6 +93,7 @@ TEST_F(PrintCommandTest, PrintsTheDownloadedCopiesOfMarkedRemoteImages) {
     EXPECT_THAT(filesBelow(downloads), ElementsAre("r1.png", "r2.png"));
     ASSERT_TRUE(server.waitUntilIdle(kIdleTimeoutMs));
     EXPECT_THAT(printedTitles(), ElementsAre("Image file - r1.png", "Image file - r2.png"));
+    ASSERT_TRUE(waitForRemote(*w));
     EXPECT_EQ(w->items()->rowCount(), 3) << "the remote folder is listed again";
 }
 

@@ -69,6 +69,8 @@ bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, 
         arguments << QStringLiteral("--no-active");
     if (!extras.certificatePath.isEmpty())
         arguments << QStringLiteral("--certificate") << extras.certificatePath;
+    if (extras.idleTimeoutSeconds > 0)
+        arguments << QStringLiteral("--idle-timeout") << QString::number(extras.idleTimeoutSeconds);
     return m_port != 0 && start(QStringLiteral("/usr/bin/python3"), arguments);
 }
 

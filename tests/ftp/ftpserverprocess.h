@@ -16,12 +16,14 @@ public:
                         const QString& address = QStringLiteral("127.0.0.1"), bool logCommands = false);
     // The same server with what its command line lacks: "PORT" and "EPRT" refused, or TLS required on
     // the control and data connections with the certificate and key in certificatePath (a self-signed
-    // one for 127.0.0.1 is made there when the file is missing). With logCommands, its log holds every
-    // command received.
+    // one for 127.0.0.1 is made there when the file is missing), or "421" and the control connection
+    // closed after idleTimeoutSeconds without a command. With logCommands, its log holds every command
+    // received.
     struct PyftpdlibExtras {
         bool refuseActive = false;
         QString certificatePath;
         bool logCommands = false;
+        int idleTimeoutSeconds = 0;
     };
     bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
                         const PyftpdlibExtras& extras);

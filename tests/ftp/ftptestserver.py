@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""pyftpdlib for the tests, with what its command line lacks: active mode refused, and TLS required
-on the control and data connections with a self-signed certificate made on first use."""
+"""pyftpdlib for the tests, with what its command line lacks: active mode refused, TLS required on
+the control and data connections with a self-signed certificate made on first use, and a short idle
+time-out of the control connection."""
 import argparse
 import logging
 import os
@@ -42,6 +43,7 @@ def main():
     parser.add_argument("--no-active", action="store_true")
     parser.add_argument("--certificate")
     parser.add_argument("--debug", action="store_true")
+    parser.add_argument("--idle-timeout", type=int, help="seconds without a command before 421 and close")
     parser.add_argument("--make-certificate", action="store_true", help="make the certificate and stop")
     args = parser.parse_args()
     if args.make_certificate:
@@ -59,6 +61,8 @@ def main():
         handler.tls_data_required = True
     if args.no_active:
         handler = type("NoActiveHandler", (handler,), {"ftp_PORT": refuse, "ftp_EPRT": refuse})
+    if args.idle_timeout:
+        handler.timeout = args.idle_timeout
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     handler.authorizer = authorizer

@@ -1,11 +1,15 @@
 #include "app/tupftpthread.h"
 
 #include "app/tfrmftpprogress.h"
+#include "core/writableplaces.h"
 
 TUpFTPThread::TUpFTPThread(TfrmFTPProgress* window) : JobThread(window) {}
 
 void TUpFTPThread::run() {
-    UpJob(*this, {}).run();
+    UpJob::Setup setup;
+    setup.logPath = workLogPath(QStringLiteral("upload.log"));
+    const UpJobResult result = UpJob(*this, setup).run();
+    reportEnd(result.ending != UpJobResult::Ending::LogFailed);
 }
 
 UpParams TUpFTPThread::loadParams() {

@@ -28,7 +28,7 @@ struct BrowseAnswer {
     bool moved = false;       // Enter, Up: the server changed folder
     bool folderGone = false;  // Connect: the folder was refused; the server stays in the login folder
     bool listed = false;      // entries hold the listing of the current folder
-    // Why not ok. A connection the server closed is a Socket error whose text is the server's last
+    // Why not ok. A connection the server closed is a Closed error whose text is the server's last
     // reply, empty when it sent none.
     TFTPError error;
     QString host;

@@ -97,9 +97,10 @@ bool RemoteBrowserWorker::list(BrowseAnswer& answer) {
 bool RemoteBrowserWorker::fail(BrowseAnswer& answer) {
     answer.error = m_session->error();
     if (m_session->lastReply().Code == kClosingCode) {
-        answer.error = {TFTPError::Kind::Socket, m_session->lastReply().text()};
+        answer.error = {TFTPError::Kind::Closed, m_session->lastReply().text()};
         m_session->Disconnect();
-    } else if (!m_session->IsConnected() && answer.error.ErrorKind == TFTPError::Kind::Socket) {
+    } else if (!m_session->IsConnected() && (answer.error.ErrorKind == TFTPError::Kind::Socket ||
+                                             answer.error.ErrorKind == TFTPError::Kind::Closed)) {
         answer.error = closedByServer();
     }
     return false;
@@ -107,7 +108,7 @@ bool RemoteBrowserWorker::fail(BrowseAnswer& answer) {
 
 TFTPError RemoteBrowserWorker::closedByServer() {
     const std::optional<TFTPReply> last = m_session->takeClosingReply();
-    return {TFTPError::Kind::Socket, last ? last->text() : QString()};
+    return {TFTPError::Kind::Closed, last ? last->text() : QString()};
 }
 
 void RemoteBrowserWorker::watch() {

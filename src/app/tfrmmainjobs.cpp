@@ -286,6 +286,8 @@ void TfrmMain::RunUpload() {
     askToTrustUploadServer();
     TfrmFTPProgress progress(*this);
     ModalRunner::exec(progress);
+    if (progress.jobStopped())
+        tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("upload.log")));
     if (const auto shortfall = uploadShortfall(progress.result()))
         m_report.addTransferShortfall(*shortfall);
 }

@@ -27,7 +27,7 @@ namespace {
 const QString kCalledOff = QStringLiteral("The connection was closed: the command was called off.");
 
 QString closedText(const TFTPError& error) {
-    if (error.ErrorKind != TFTPError::Kind::Socket)
+    if (error.ErrorKind != TFTPError::Kind::Closed)
         return QStringLiteral("The connection was closed: %1").arg(error.Text);
     const QString text = QStringLiteral("The server closed the connection.");
     return error.Text.isEmpty() ? text : text + u' ' + error.Text;

@@ -1,12 +1,6 @@
 #include "app/transfershortfall.h"
 
-namespace {
-
-QString causeOf(const TFTPError& error) {
-    return error.Text;
-}
-
-}  // namespace
+#include "ftp/ftpfailurecause.h"
 
 std::optional<TransferShortfall> downloadShortfall(const DownJobResult& result) {
     using Ending = DownJobResult::Ending;
@@ -16,22 +10,23 @@ std::optional<TransferShortfall> downloadShortfall(const DownJobResult& result) 
     TransferShortfall s;
     s.direction = TransferShortfall::Direction::Download;
     s.hostNotFound = result.ending == Ending::ConnectFailed;
-    s.cause = failed ? causeOf(result.error) : QString();
+    s.cause = failed ? ftpFailureCause(result.error) : QString();
     s.filesNotTransferred = result.filesNotDownloaded;
+    s.foldersNotCopied = result.foldersNotCopied;
     s.logName = QStringLiteral("download.log");
     return s;
 }
 
+// A run that ended normally started every file it was to store; files of other types are never sent.
 std::optional<TransferShortfall> uploadShortfall(const UpJobResult& result) {
     using Ending = UpJobResult::Ending;
-    // A run that ended normally started every file it was to store; files of other types are never sent.
-    if (result.cancelled || result.ending == Ending::Completed)
+    if (result.cancelled || (result.ending != Ending::ConnectFailed && result.ending != Ending::FtpFailed))
         return std::nullopt;
     TransferShortfall s;
     s.direction = TransferShortfall::Direction::Upload;
     s.hostNotFound = result.ending == Ending::ConnectFailed;
-    s.cause = causeOf(result.error);
-    s.filesNotTransferred = result.filesTotal - result.filesStored - result.filesLeftAlone;
+    s.cause = ftpFailureCause(result.error);
+    s.filesNotTransferred = result.filesNotTransferred();
     s.logName = QStringLiteral("upload.log");
     return s;
 }

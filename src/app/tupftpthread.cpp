@@ -1,12 +1,16 @@
 #include "app/tupftpthread.h"
 
 #include "app/tfrmftpprogress.h"
+#include "core/writableplaces.h"
 
 TUpFTPThread::TUpFTPThread(TfrmFTPProgress* window) : JobThread(window) {}
 
 void TUpFTPThread::run() {
-    const UpJobResult result = UpJob(*this, {}).run();
+    UpJob::Setup setup;
+    setup.logPath = workLogPath(QStringLiteral("upload.log"));
+    const UpJobResult result = UpJob(*this, setup).run();
     withWindow<TfrmFTPProgress>([&result](TfrmFTPProgress& window) { window.JobEnded(result); });
+    reportEnd(result.ending != UpJobResult::Ending::LogFailed);
 }
 
 UpParams TUpFTPThread::loadParams() {

@@ -49,8 +49,14 @@ private:
     int m_filesStarted = 0;
 };
 
-int reportEnd(const UpJobResult& result) {
+int reportEnd(const UpJobResult& result, const UploadRequest& request) {
     using Ending = UpJobResult::Ending;
+    if (result.ending == Ending::LogFailed) {
+        printLine(stderr,
+                  kCommand + QStringLiteral("the work log %1 could not be written; the upload stopped")
+                                 .arg(request.logPath));
+        return kExitSomeFailed;
+    }
     if (interruptRequested())
         return kExitInterrupted;
     if (result.ending == Ending::ConnectFailed && !result.error.fromServer()) {
@@ -88,7 +94,9 @@ int runUploadCommand(const QStringList& args) {
     installInterruptFlag();
     TerminalProgress progress(QStringLiteral("files started"));
     TerminalUpHost host(request, std::get<QList<ItemData>>(rows), progress);
-    const UpJobResult result = UpJob(host, {}).run();
+    UpJob::Setup setup;
+    setup.logPath = request.logPath;
+    const UpJobResult result = UpJob(host, setup).run();
     progress.clear();
-    return reportEnd(result);
+    return reportEnd(result, request);
 }

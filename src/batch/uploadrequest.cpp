@@ -1,6 +1,7 @@
 #include "batch/uploadrequest.h"
 
 #include "batch/connectionoptions.h"
+#include "core/writableplaces.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -9,7 +10,8 @@
 const char* const kUploadUsage =
     "usage: vantorix-batch upload [--host H] [--port P] [--user U] [--password-file F] [--remote PATH]\n"
     "                             [--passive | --active] [--tls] [--tls-fingerprint SHA256]\n"
-    "                             [--subfolders] [--overwrite] [--all-files] [--quiet] FOLDER [NAME...]\n"
+    "                             [--subfolders] [--overwrite] [--all-files] [--log FILE] [--quiet]\n"
+    "                             FOLDER [NAME...]\n"
     "\n"
     "Uploads the images of the local FOLDER (or only the entries NAME...) into the FTP folder PATH.\n"
     "Server, login, PATH and the overwrite rule default to the upload settings of the windowed "
@@ -19,6 +21,7 @@ const char* const kUploadUsage =
     "  --overwrite         replace files already on the server (a replaced file changes only once the\n"
     "                      new one has arrived whole)\n"
     "  --all-files         list files that are not images too (unmarked unless named; never uploaded)\n"
+    "  --log FILE          write the work log to FILE instead of upload.log in the log folder\n"
     "  --quiet             do not print a line for each file started\n"
     "Exit status: 0 every marked image stored (or already there without --overwrite), 1 the upload\n"
     "stopped early, 2 bad usage, 3 the host cannot be reached, 130 interrupted.\n";
@@ -34,8 +37,9 @@ std::variant<UploadRequest, UsageError> parseUploadRequest(const QStringList& ar
     const QCommandLineOption subfolders(QStringLiteral("subfolders"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption allFiles(QStringLiteral("all-files"));
+    const QCommandLineOption log(QStringLiteral("log"), {}, QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"));
-    parser.addOptions({remote, subfolders, overwrite, allFiles, quiet});
+    parser.addOptions({remote, subfolders, overwrite, allFiles, log, quiet});
     if (!parser.parse(QStringList{QStringLiteral("upload")} + args))
         return UsageError{parser.errorText()};
     const QStringList positional = parser.positionalArguments();
@@ -57,6 +61,7 @@ std::variant<UploadRequest, UsageError> parseUploadRequest(const QStringList& ar
     request.folder = QDir::cleanPath(QFileInfo(positional.first()).absoluteFilePath());
     request.allFiles = parser.isSet(allFiles);
     request.names = positional.mid(1);
+    request.logPath = parser.isSet(log) ? parser.value(log) : workLogPath(QStringLiteral("upload.log"));
     request.quiet = parser.isSet(quiet);
     return request;
 }

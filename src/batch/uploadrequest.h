@@ -13,6 +13,7 @@ struct UploadRequest {
     QString folder;  // absolute, its entries are the rows
     bool allFiles = false;
     QStringList names;  // when given, the only rows marked
+    QString logPath;
     bool quiet = false;
 };
 

@@ -3,6 +3,7 @@
 #include "core/ensurefolder.h"
 #include "core/logtime.h"
 #include "ftp/downsteps.h"
+#include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 
 #include <QDateTime>
@@ -36,13 +37,16 @@ DownJobResult DownJob::run() {
     });
     if (!logged)
         result.ending = DownJobResult::Ending::LogFailed;
+    countRowsNotReached(m_params, result);
     return result;
 }
 
 void DownJob::runLogged(DownJobResult& result) {
+    using Ending = DownJobResult::Ending;
     writeLineOrAbort(m_log, QStringLiteral("Download started at ") + now());
     writeLineOrAbort(m_log, QStringLiteral("Preparing to Download..."));
-    const DownParams params = m_host.loadParams();
+    m_params = m_host.loadParams();
+    const DownParams& params = m_params;
     TFTPSession session;
     session.applySettings(params.Connection);
     session.setTimeLimits(m_setup.timeLimits);
@@ -53,8 +57,9 @@ void DownJob::runLogged(DownJobResult& result) {
     writeHeader(params, folderUsable);
     if (!folderUsable) {
         m_host.downloadFolderMissing();
+        result.error = {TFTPError::Kind::Local, QStringLiteral("the download folder cannot be made")};
+        endEarly(result, Ending::FolderUnusable, QString());
         writeStopLine();
-        result.ending = DownJobResult::Ending::FolderUnusable;
         return;
     }
     if (!connectAndEnter(session, params.RemoteFolder, result))
@@ -62,13 +67,22 @@ void DownJob::runLogged(DownJobResult& result) {
     if (session.IsConnected() && !steps.cancelled()) {
         session.setOnTransferProgress([&steps](qint64 bytes) { steps.onProgress(bytes); });
         if (!downloadRows(session, steps, params)) {
-            result.ending = DownJobResult::Ending::FtpFailed;
+            endEarly(result, Ending::FtpFailed, result.doing);
             return;
         }
         session.Disconnect();
     }
+    result.ending = Ending::Completed;
+    if (result.cancelled)
+        endEarly(result, Ending::Completed, QString());
     writeStopLine();
-    result.ending = DownJobResult::Ending::Completed;
+}
+
+void DownJob::endEarly(DownJobResult& result, DownJobResult::Ending ending, const QString& doing) {
+    result.ending = ending;
+    result.doing = doing;
+    result.cause = jobStopCause(result.error, result.cancelled);
+    writeLineOrAbort(m_log, endedEarlyLine(QStringLiteral("Download"), doing, result.cause));
 }
 
 void DownJob::writeHeader(const DownParams& params, bool folderUsable) {
@@ -85,21 +99,23 @@ void DownJob::writeHeader(const DownParams& params, bool folderUsable) {
     writeLineOrAbort(m_log, QStringLiteral("Download path exist ?: ") + logFlag(folderUsable));
 }
 
-// A failure of either ends the run right after its log line.
+// A failure of either ends the run right after its log line. With no remote folder the session stays
+// in the login folder: an empty CWD is refused by some servers.
 bool DownJob::connectAndEnter(TFTPSession& session, const QString& remoteFolder, DownJobResult& result) {
     const bool connected = session.Connect();
     writeLineOrAbort(m_log, QStringLiteral("Connected ?: ") + logFlag(session.IsConnected()));
     if (!connected) {
         result.error = session.error();
-        result.ending = DownJobResult::Ending::ConnectFailed;
+        endEarly(result, DownJobResult::Ending::ConnectFailed,
+                 QStringLiteral("connecting to %1:%2").arg(session.host()).arg(session.port()));
         return false;
     }
-    const bool entered = session.EnterFolder(remoteFolder);
+    const bool entered = remoteFolder.isEmpty() || session.EnterFolder(remoteFolder);
     const TFTPError enterError = session.error();
     writeLineOrAbort(m_log, QStringLiteral("CurrentDir ?: ") + session.CurrentFolder().value_or(QString()));
     if (!entered) {
         result.error = enterError;
-        result.ending = DownJobResult::Ending::FtpFailed;
+        endEarly(result, DownJobResult::Ending::FtpFailed, QStringLiteral("entering ") + remoteFolder);
         return false;
     }
     return true;
@@ -108,18 +124,38 @@ bool DownJob::connectAndEnter(TFTPSession& session, const QString& remoteFolder,
 // The rows in order; false when a step failed and the run ends.
 bool DownJob::downloadRows(TFTPSession& session, DownSteps& steps, const DownParams& params) {
     writeLineOrAbort(m_log, QStringLiteral("ItemsCount ?: ") + QString::number(m_items.size()));
-    for (FTPItemData& item : m_items) {
+    for (; m_nextRow < m_items.size(); ++m_nextRow) {
+        FTPItemData& item = m_items[m_nextRow];
         item.LocalPath = params.DownloadFolder + u'/' + item.Name;
         writeLineOrAbort(m_log, QStringLiteral("Retreive : ") + item.LocalPath);
         if (!session.IsConnected() || steps.cancelled())
-            break;
-        if (!item.Checked)
+            return true;
+        if (!item.Checked || (!item.IsFile && !params.IncludeSubfolders))
             continue;
-        const DownSteps::Entry entry{item, item.Name};
-        if (item.IsFile ? !steps.fileStep(entry) : params.IncludeSubfolders && !steps.folderStep(entry))
+        const DownSteps::Entry entry{item, item.Name, item.Name};
+        const bool done = item.IsFile ? steps.fileStep(entry) : steps.folderStep(entry);
+        // A folder the walk left (a cancel disconnects) was not copied whole.
+        if (!item.IsFile && !(done && session.IsConnected()))
+            ++steps.result().foldersNotCopied;
+        if (!done) {
+            ++m_nextRow;
             return false;
+        }
     }
     return true;
+}
+
+// Marked rows after the one the run ended at: their files were not downloaded, their folders not copied.
+void DownJob::countRowsNotReached(const DownParams& params, DownJobResult& result) const {
+    for (qsizetype i = m_nextRow; i < m_items.size(); ++i) {
+        const FTPItemData& item = m_items[i];
+        if (!item.Checked)
+            continue;
+        if (item.IsFile && params.Extensions.contains(item.Ext.toUpper()))
+            ++result.filesNotDownloaded;
+        else if (!item.IsFile && params.IncludeSubfolders)
+            ++result.foldersNotCopied;
+    }
 }
 
 void DownJob::writeStopLine() {

@@ -46,7 +46,7 @@ public:
     virtual void downloadFolderMissing() = 0;
 };
 
-// How one download run ended.
+// How one download run ended, with what the window needs to say what did not happen.
 struct DownJobResult {
     enum class Ending {
         Completed,       // the log got its "Download stopped at" line (a cancel between files included)
@@ -58,10 +58,19 @@ struct DownJobResult {
     Ending ending = Ending::LogFailed;
     TFTPError error;             // the failing session operation's error
     bool cancelled = false;      // the host asked to stop at some point
+    QString doing;               // what the run was doing when it ended early ("connecting", "fetching
+                                 // album/a.jpg", ...); empty when it ran to its end or was cancelled between
+    QString cause;               // why it ended early, in one line (ftpFailureCause, or "cancelled"); empty
+                                 // when it ran to its end
     int filesFetched = 0;        // files transferred in this run
     int filesKept = 0;           // files already present, left alone with overwrite off
-    int filesNotDownloaded = 0;  // marked image files without a local file after their step, or whose
-                                 // fetch failed (an old copy it left in place is not the server's)
+    int filesNotDownloaded = 0;  // marked image files without a local file after their step, whose
+                                 // fetch failed (an old copy it left in place is not the server's), or,
+                                 // after an early end, marked top-level image rows never reached
+    int foldersNotCopied = 0;    // with sub-folders included: marked top-level folders never reached,
+                                 // or whose copy the end of the run cut short
+
+    bool endedEarly() const { return !cause.isEmpty(); }
 };
 
 // One run of the download job, from creating its log to the stop line, on the calling thread with a
@@ -82,10 +91,14 @@ private:
     void writeHeader(const DownParams& params, bool folderUsable);
     bool connectAndEnter(TFTPSession& session, const QString& remoteFolder, DownJobResult& result);
     bool downloadRows(TFTPSession& session, DownSteps& steps, const DownParams& params);
+    void countRowsNotReached(const DownParams& params, DownJobResult& result) const;
+    void endEarly(DownJobResult& result, DownJobResult::Ending ending, const QString& doing);
     void writeStopLine();
 
     DownJobHost& m_host;
     QList<FTPItemData> m_items;
+    DownParams m_params;
+    qsizetype m_nextRow = 0;  // rows before it have had their step, or were passed over
     Setup m_setup;
     WorkLog m_log;
 };

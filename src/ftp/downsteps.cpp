@@ -37,13 +37,15 @@ void DownSteps::publish() {
     m_host.showStatus(m_status);
 }
 
-bool DownSteps::sessionFailed() {
+bool DownSteps::sessionFailed(const QString& doing) {
     m_result.error = m_session.error();
+    m_result.doing = doing;
     return false;
 }
 
-bool DownSteps::localFailure(const QString& text) {
+bool DownSteps::localFailure(const QString& doing, const QString& text) {
     m_result.error = {TFTPError::Kind::Local, text};
+    m_result.doing = doing;
     return false;
 }
 
@@ -76,15 +78,19 @@ bool DownSteps::fileStep(const Entry& entry) {
     m_status.CurrentFileBytes = 0;
     publish();
 
+    const QString fetching = QStringLiteral("fetching ") + entry.remotePath;
     if (!entry.hasSafeLocalName()) {
         ++m_result.filesNotDownloaded;
-        return localFailure(QStringLiteral("The server's file name \"%1\" cannot be a local file name.")
+        return localFailure(fetching,
+                            QStringLiteral("The server's file name \"%1\" cannot be a local file name.")
                                 .arg(entry.listedName));
     }
+    if (entry.insideFolder())
+        writeLineOrAbort(m_log, QStringLiteral("Remote file : ") + entry.remotePath);
     // With overwrite on, the fetch replaces the old copy only once the whole file has arrived.
     if (m_params.OverwriteOld || !oldExists) {
-        if (!fetch(item, m_params.OverwriteOld))
-            return false;
+        if (!fetch(entry, m_params.OverwriteOld))
+            return sessionFailed(fetching);
     } else {
         ++m_result.filesKept;
     }
@@ -94,31 +100,31 @@ bool DownSteps::fileStep(const Entry& entry) {
     return true;
 }
 
-bool DownSteps::fetch(const FTPItemData& item, bool mayOverwrite) {
+bool DownSteps::fetch(const Entry& entry, bool mayOverwrite) {
     m_fetching = true;
-    const bool fetched = m_session.FetchFile(item.Name, item.LocalPath, mayOverwrite);
+    const bool fetched = m_session.FetchFile(entry.item.Name, entry.item.LocalPath, mayOverwrite);
     m_fetching = false;
-    if (!fetched) {
-        ++m_result.filesNotDownloaded;
-        return sessionFailed();
-    }
-    ++m_result.filesFetched;
-    return true;
+    ++(fetched ? m_result.filesFetched : m_result.filesNotDownloaded);
+    return fetched;
 }
 
 bool DownSteps::folderStep(const Entry& entry) {
     if (!m_session.IsConnected() || cancelled())
         return true;
     const FTPItemData& folder = entry.item;
+    const QString entering = QStringLiteral("entering ") + entry.remotePath;
     if (!entry.hasSafeLocalName())
-        return localFailure(QStringLiteral("The server's folder name \"%1\" cannot be a local folder name.")
+        return localFailure(entering,
+                            QStringLiteral("The server's folder name \"%1\" cannot be a local folder name.")
                                 .arg(entry.listedName));
     // A folder that cannot be made ends the run: no server can then lead the walk deeper without end.
     if (!ensureFolder(folder.LocalPath))
-        return localFailure(QStringLiteral("Cannot create the folder %1.").arg(folder.LocalPath));
-    if (!m_session.EnterFolder(folder.Name) || !m_session.ListFolder())
-        return sessionFailed();
-    for (const Entry& child : childrenOf(folder.LocalPath)) {
+        return localFailure(entering, QStringLiteral("Cannot create the folder %1.").arg(folder.LocalPath));
+    if (!m_session.EnterFolder(folder.Name))
+        return sessionFailed(entering);
+    if (!m_session.ListFolder())
+        return sessionFailed(QStringLiteral("listing ") + entry.remotePath);
+    for (const Entry& child : childrenOf(entry)) {
         if (!m_session.IsConnected() || cancelled()) {
             m_session.Disconnect();
             break;
@@ -127,12 +133,12 @@ bool DownSteps::folderStep(const Entry& entry) {
             return false;
     }
     if (m_session.IsConnected() && !m_session.LeaveFolder())
-        return sessionFailed();
+        return sessionFailed(QStringLiteral("leaving ") + entry.remotePath);
     return true;
 }
 
 // Sub-folders other than "." and "..", and files (not links) with an image extension, in listing order.
-QList<DownSteps::Entry> DownSteps::childrenOf(const QString& localFolder) {
+QList<DownSteps::Entry> DownSteps::childrenOf(const Entry& folder) {
     QList<Entry> children;
     for (const TFTPListEntry& listed : m_session.ListingEntries()) {
         const QString extension = upperExtension(listed.Name);
@@ -141,10 +147,13 @@ QList<DownSteps::Entry> DownSteps::childrenOf(const QString& localFolder) {
         const bool isImage = listed.Kind == TFTPEntryKind::File && m_params.Extensions.contains(extension);
         if (!isFolder && !isImage)
             continue;
-        const FTPItemData item{
-            true,       listed.Name.section(u'/', -1), localFolder + u'/' + listed.Name, extension, isImage,
-            listed.Size};
-        children << Entry{item, listed.Name};
+        const FTPItemData item{true,
+                               listed.Name.section(u'/', -1),
+                               folder.item.LocalPath + u'/' + listed.Name,
+                               extension,
+                               isImage,
+                               listed.Size};
+        children << Entry{item, listed.Name, folder.remotePath + u'/' + listed.Name};
     }
     return children;
 }

@@ -14,11 +14,14 @@ QString logFlag(bool value);
 // Nothing is ever written outside the folder an entry's local path starts from.
 class DownSteps {
 public:
-    // An entry to work on, with its name as the server listed it (its local path ends in that name).
+    // An entry to work on, with its name as the server listed it (its local path ends in that name)
+    // and its path below the job's remote folder, names joined by "/".
     struct Entry {
         FTPItemData item;
         QString listedName;
+        QString remotePath;
         bool hasSafeLocalName() const;
+        bool insideFolder() const { return remotePath != listedName; }
     };
 
     DownSteps(TFTPSession& session, WorkLog& log, DownJobHost& host, const DownParams& params,
@@ -31,13 +34,15 @@ public:
     void onProgress(qint64 bytesSoFar);
     // Asks the host; once it has asked to stop, the answer stays yes.
     bool cancelled();
+    DownJobResult& result() { return m_result; }
 
 private:
-    bool fetch(const FTPItemData& item, bool mayOverwrite);
-    QList<Entry> childrenOf(const QString& localFolder);
+    bool fetch(const Entry& entry, bool mayOverwrite);
+    QList<Entry> childrenOf(const Entry& folder);
     int extensionPosition(const QString& extension) const;
-    bool sessionFailed();
-    bool localFailure(const QString& text);
+    // Record the failure and what the run was doing; both return false.
+    bool sessionFailed(const QString& doing);
+    bool localFailure(const QString& doing, const QString& text);
     void publish();
 
     TFTPSession& m_session;

@@ -37,6 +37,11 @@ QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+TFTPError connectFailure(int code) {
+    const auto kind = code == ECONNREFUSED ? TFTPError::Kind::Refused : TFTPError::Kind::Connection;
+    return {kind, systemError(code)};
+}
+
 socklen_t toSockaddr(const QHostAddress& address, quint16 port, sockaddr_storage* storage) {
     std::memset(storage, 0, sizeof(*storage));
     bool isV4 = false;
@@ -114,7 +119,7 @@ int TFTPConnector::connectTo(const QHostAddress& address, quint16 port, TFTPWait
     if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&storage), length) == 0)
         return fd.release();
     if (errno != EINPROGRESS) {
-        *error = {TFTPError::Kind::Connection, systemError(errno)};
+        *error = connectFailure(errno);
         return -1;
     }
     for (;;) {
@@ -123,7 +128,7 @@ int TFTPConnector::connectTo(const QHostAddress& address, quint16 port, TFTPWait
             return -1;
         }
         if (wait.expired()) {
-            *error = {TFTPError::Kind::Timeout, systemError(ETIMEDOUT)};
+            *error = wait.timedOut(systemError(ETIMEDOUT));
             return -1;
         }
         pollfd pfd{fd.get(), POLLOUT, 0};
@@ -138,7 +143,7 @@ int TFTPConnector::connectTo(const QHostAddress& address, quint16 port, TFTPWait
         socklen_t codeLength = sizeof(code);
         ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &code, &codeLength);
         if (code != 0) {
-            *error = {TFTPError::Kind::Connection, systemError(code)};
+            *error = connectFailure(code);
             return -1;
         }
         return fd.release();

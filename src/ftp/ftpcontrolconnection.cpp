@@ -44,7 +44,7 @@ QHostAddress TFTPControlConnection::peerAddress() const {
 bool TFTPControlConnection::encrypt(const QSslConfiguration& configuration, const QString& peerName,
                                     TFTPWait& wait, TFTPError* error) {
     if (!isOpen())
-        return fail(error, TFTPError::Kind::Socket, kClosedText);
+        return fail(error, TFTPError::Kind::Closed, kClosedText);
     if (TFTPTls::handshake(*m_socket, configuration, peerName, wait, error))
         return true;
     close();
@@ -63,6 +63,12 @@ QSslConfiguration TFTPControlConnection::sslConfiguration() const {
     return m_socket ? m_socket->sslConfiguration() : QSslConfiguration();
 }
 
+bool TFTPControlConnection::timedOut(TFTPError* error, const TFTPWait& wait, const QString& text) {
+    fail(error, TFTPError::Kind::Timeout, text);
+    *error = wait.timedOut(text);
+    return false;
+}
+
 bool TFTPControlConnection::fail(TFTPError* error, TFTPError::Kind kind, const QString& text) {
     *error = {kind, text};
     if (kind != TFTPError::Kind::Local)
@@ -74,7 +80,7 @@ bool TFTPControlConnection::sendCommand(const QString& line, TFTPWait& wait, TFT
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) || line.contains(QChar(0)))
         return fail(error, TFTPError::Kind::Local, QStringLiteral("Command holds a line break: not sent."));
     if (!isOpen())
-        return fail(error, TFTPError::Kind::Socket, kClosedText);
+        return fail(error, TFTPError::Kind::Closed, kClosedText);
     const QByteArray bytes = line.toUtf8() + "\r\n";
     if (m_socket->write(bytes) != bytes.size())
         return fail(error, TFTPError::Kind::Socket, m_socket->errorString());
@@ -82,10 +88,10 @@ bool TFTPControlConnection::sendCommand(const QString& line, TFTPWait& wait, TFT
         if (wait.cancelled())
             return fail(error, TFTPError::Kind::Cancelled, QStringLiteral("Operation cancelled."));
         if (wait.expired())
-            return fail(error, TFTPError::Kind::Timeout, QStringLiteral("Timed out sending a command."));
+            return timedOut(error, wait, QStringLiteral("Timed out sending a command."));
         m_socket->waitForBytesWritten(wait.nextSliceMs());
         if (m_socket->state() != QAbstractSocket::ConnectedState)
-            return fail(error, TFTPError::Kind::Socket, kClosedText);
+            return fail(error, TFTPError::Kind::Closed, kClosedText);
     }
     return true;
 }
@@ -114,7 +120,7 @@ std::optional<QString> TFTPControlConnection::readLine(TFTPWait& wait, TFTPError
         if (m_buffer.size() > kMaxLineBytes)
             break;
         if (m_socket->state() != QAbstractSocket::ConnectedState) {
-            fail(error, TFTPError::Kind::Socket, kClosedText);
+            fail(error, TFTPError::Kind::Closed, kClosedText);
             return std::nullopt;
         }
         if (wait.cancelled()) {
@@ -122,8 +128,7 @@ std::optional<QString> TFTPControlConnection::readLine(TFTPWait& wait, TFTPError
             return std::nullopt;
         }
         if (wait.expired()) {
-            fail(error, TFTPError::Kind::Timeout,
-                 QStringLiteral("Timed out waiting for the server's reply."));
+            timedOut(error, wait, QStringLiteral("Timed out waiting for the server's reply."));
             return std::nullopt;
         }
         m_socket->waitForReadyRead(wait.nextSliceMs());

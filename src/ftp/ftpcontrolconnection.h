@@ -51,6 +51,7 @@ public:
 private:
     std::optional<QString> readLine(TFTPWait& wait, TFTPError* error);
     bool fail(TFTPError* error, TFTPError::Kind kind, const QString& text);
+    bool timedOut(TFTPError* error, const TFTPWait& wait, const QString& text);
 
     std::unique_ptr<QSslSocket> m_socket;
     QByteArray m_buffer;

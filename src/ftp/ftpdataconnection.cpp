@@ -72,8 +72,7 @@ bool TFTPDataConnection::accept(TFTPWait& wait, TFTPError* error) {
             return false;
         }
         if (wait.expired()) {
-            *error = {TFTPError::Kind::Timeout,
-                      QStringLiteral("The server did not open the data connection.")};
+            *error = wait.timedOut(QStringLiteral("The server did not open the data connection."));
             return false;
         }
         m_server->waitForNewConnection(wait.nextSliceMs());

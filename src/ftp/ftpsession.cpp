@@ -19,6 +19,7 @@ namespace {
 const QString kNotConnected = QStringLiteral("Not connected.");
 const QString kAborted = QStringLiteral("Transfer aborted.");
 const QString kCancelled = QStringLiteral("Operation cancelled.");
+const QString kStalled = QStringLiteral("The data connection stalled.");
 
 QStringList splitListing(const QByteArray& text) {
     QStringList lines;
@@ -394,7 +395,7 @@ TFTPSession::Attempt TFTPSession::transferActive(Transfer& transfer) {
         if (mayTurn && error.ErrorKind == TFTPError::Kind::Timeout && callOffTransfer())
             return Attempt::TurnPassive;
         failWith(error);
-        dropTransfer();
+        dropTransfer(transfer);
         return Attempt::Failed;
     }
     return moveData(data, transfer) ? Attempt::Done : Attempt::Failed;
@@ -469,21 +470,61 @@ bool TFTPSession::moveData(TFTPDataConnection& data, Transfer& transfer) {
     moved = moved && (transfer.direction == Direction::Receive ? receive(transfer) : send(transfer));
     data.abort();
     if (!moved) {
-        dropTransfer();
+        dropTransfer(transfer);
         return false;
     }
     return readTransferEnd(transfer);
 }
 
 // A transfer that fails before its final reply was read leaves the reply stream in doubt, so the
-// control connection is closed. One cut short by the owner's cancel is still called off on the
-// server's side.
-void TFTPSession::dropTransfer() {
-    if (m_error.ErrorKind == TFTPError::Kind::Cancelled && IsConnected())
-        m_control->sendUnanswered(QStringLiteral("ABOR"));
+// control connection is closed, unless the server can be heard out: after the owner's abort or cancel
+// the transfer's own reply and the answer to ABOR, after a store whose data connection the server
+// closed the store's reply. The owner can then still clean up (delete what a store left).
+void TFTPSession::dropTransfer(const Transfer& transfer) {
     const TFTPError failure = m_error;
-    Disconnect();
-    m_error = failure;
+    if (!IsConnected() || !heardOutAfter(transfer)) {
+        Disconnect();
+        m_error = failure;
+    }
+}
+
+// True when the replies owed for a failed transfer came: m_error then says why it failed. Servers
+// differ in how many replies an aborted transfer gets (none, or one for the transfer, and one for ABOR),
+// so a NOOP marks the end: every reply before its 200 belongs to the transfer.
+bool TFTPSession::heardOutAfter(const Transfer& transfer) {
+    const bool ownStop = m_abortRequested || m_error.ErrorKind == TFTPError::Kind::Cancelled;
+    const bool storeBroken =
+        transfer.direction == Direction::Send && m_error.ErrorKind == TFTPError::Kind::Closed;
+    if (!ownStop && !storeBroken)
+        return false;
+    if (ownStop && !m_abortRequested)
+        m_control->sendUnanswered(QStringLiteral("ABOR"));
+    m_control->sendUnanswered(QStringLiteral("NOOP"));
+    std::optional<TFTPReply> first;
+    for (int replies = 0; replies < 4; ++replies) {
+        const std::optional<TFTPReply> reply = heardOut();
+        if (!reply)
+            return false;
+        if (reply->Code == 200) {
+            if (storeBroken && first && first->Code >= 400)
+                m_error = {TFTPError::Kind::Reply, first->text()};
+            return true;
+        }
+        if (!first)
+            first = reply;
+    }
+    return false;
+}
+
+// The next reply, whatever its code, within a short limit that a cancel does not cut.
+std::optional<TFTPReply> TFTPSession::heardOut() {
+    const TFTPCancelCheck uncancelled;
+    TFTPWait wait(std::min(m_limits.ReplyMs, kHearingOutMs), uncancelled);
+    TFTPError error;
+    std::optional<TFTPReply> reply = m_control ? m_control->readReply(wait, &error) : std::nullopt;
+    if (reply)
+        m_lastReply = *reply;
+    return reply;
 }
 
 bool TFTPSession::reportProgress(qint64 bytes) {
@@ -494,6 +535,11 @@ bool TFTPSession::reportProgress(qint64 bytes) {
     if (!IsConnected())
         return fail(TFTPError::Kind::Socket, kNotConnected);
     return true;
+}
+
+bool TFTPSession::dataBroken(const QTcpSocket& socket) {
+    const bool closed = socket.error() == QAbstractSocket::RemoteHostClosedError;
+    return fail(closed ? TFTPError::Kind::Closed : TFTPError::Kind::Socket, socket.errorString());
 }
 
 bool TFTPSession::receive(Transfer& transfer) {
@@ -521,7 +567,7 @@ bool TFTPSession::receive(Transfer& transfer) {
         if (idle.cancelled())
             return fail(TFTPError::Kind::Cancelled, kCancelled);
         if (idle.expired())
-            return fail(TFTPError::Kind::Timeout, QStringLiteral("The data connection stalled."));
+            return failWith(idle.timedOut(kStalled));
         socket->waitForReadyRead(idle.nextSliceMs());
     }
 }
@@ -538,16 +584,16 @@ bool TFTPSession::send(Transfer& transfer) {
             return fail(TFTPError::Kind::Local, transfer.source->errorString());
         }
         if (socket->write(block) != block.size())
-            return fail(TFTPError::Kind::Socket, socket->errorString());
+            return dataBroken(*socket);
         while (socket->bytesToWrite() > 0) {
             if (m_abortRequested)
                 return fail(TFTPError::Kind::Aborted, kAborted);
             if (socket->state() != QAbstractSocket::ConnectedState)
-                return fail(TFTPError::Kind::Socket, socket->errorString());
+                return dataBroken(*socket);
             if (idle.cancelled())
                 return fail(TFTPError::Kind::Cancelled, kCancelled);
             if (idle.expired())
-                return fail(TFTPError::Kind::Timeout, QStringLiteral("The data connection stalled."));
+                return failWith(idle.timedOut(kStalled));
             if (socket->waitForBytesWritten(idle.nextSliceMs()))
                 idle.restart();
         }
@@ -560,7 +606,7 @@ bool TFTPSession::send(Transfer& transfer) {
         if (idle.cancelled())
             return fail(TFTPError::Kind::Cancelled, kCancelled);
         if (idle.expired())
-            return fail(TFTPError::Kind::Timeout, QStringLiteral("The data connection stalled."));
+            return failWith(idle.timedOut(kStalled));
         socket->waitForDisconnected(idle.nextSliceMs());
     }
     return true;

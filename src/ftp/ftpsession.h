@@ -17,6 +17,7 @@
 #include <optional>
 
 class QIODevice;
+class QTcpSocket;
 class TFTPControlConnection;
 class TFTPDataConnection;
 struct TFTPSettings;
@@ -31,6 +32,8 @@ public:
     using LoggedInHandler = std::function<void()>;
 
     static constexpr qint64 kDefaultListingLimit = qint64(64) * 1024 * 1024;
+    // How long the replies that end a broken or cancelled transfer are waited for at most.
+    static constexpr int kHearingOutMs = 5000;
 
     TFTPSession();
     ~TFTPSession();
@@ -129,7 +132,10 @@ private:
     bool startTransfer(const Transfer& transfer);
     bool callOffTransfer();
     bool moveData(TFTPDataConnection& data, Transfer& transfer);
-    void dropTransfer();
+    void dropTransfer(const Transfer& transfer);
+    bool heardOutAfter(const Transfer& transfer);
+    std::optional<TFTPReply> heardOut();
+    bool dataBroken(const QTcpSocket& socket);
     bool receive(Transfer& transfer);
     bool send(Transfer& transfer);
     bool reportProgress(qint64 bytes);

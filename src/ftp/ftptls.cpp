@@ -29,7 +29,7 @@ bool TFTPTls::handshake(QSslSocket& socket, const QSslConfiguration& configurati
             return false;
         }
         if (wait.expired()) {
-            *error = {TFTPError::Kind::Timeout, QStringLiteral("Timed out in the TLS handshake.")};
+            *error = wait.timedOut(QStringLiteral("Timed out in the TLS handshake."));
             return false;
         }
         socket.waitForEncrypted(wait.nextSliceMs());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/ftperror.h"
+
 #include <QDeadlineTimer>
 
 #include <functional>
@@ -17,6 +19,8 @@ public:
     bool cancelled() const { return m_cancel && m_cancel(); }
     // Starts the limit again, for waits that are idle limits rather than totals.
     void restart() { m_deadline.setRemainingTime(m_limitMs); }
+    // The failure of this wait running out, with its limit.
+    TFTPError timedOut(const QString& text) const { return {TFTPError::Kind::Timeout, text, m_limitMs}; }
 
 private:
     static constexpr int kSliceMs = 50;

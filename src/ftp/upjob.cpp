@@ -1,11 +1,19 @@
 #include "ftp/upjob.h"
 
+#include "core/logtime.h"
+#include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 #include "ftp/upsteps.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace {
+
+QString now() {
+    return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
+}
 
 // Rows carry only the low 32 bits of a size; the file itself tells all 64.
 FTPItemData entryFor(const ItemData& row) {
@@ -27,18 +35,24 @@ bool uploadEntries(TFTPSession& session, UpSteps& steps, const QList<FTPItemData
     return true;
 }
 
-UpJobResult ended(UpJobResult result, UpJobResult::Ending ending) {
-    result.ending = ending;
-    return result;
-}
-
 }  // namespace
 
 UpJob::UpJob(UpJobHost& host, Setup setup) : m_host(host), m_setup(std::move(setup)) {}
 
 UpJobResult UpJob::run() {
-    using Ending = UpJobResult::Ending;
     UpJobResult result;
+    const bool logged = runWithWorkLog(m_log, m_setup.logPath, m_setup.echo, [&] {
+        runLogged(result);
+        return true;
+    });
+    if (!logged)
+        result.ending = UpJobResult::Ending::LogFailed;
+    return result;
+}
+
+void UpJob::runLogged(UpJobResult& result) {
+    using Ending = UpJobResult::Ending;
+    writeLineOrAbort(m_log, QStringLiteral("Upload started at ") + now());
     const UpParams params = m_host.loadParams();
     QList<FTPItemData> entries;
     for (const ItemData& row : m_host.loadRootItems())
@@ -47,29 +61,51 @@ UpJobResult UpJob::run() {
     TFTPSession session;
     session.applySettings(params.Connection);
     session.setTimeLimits(m_setup.timeLimits);
-    UpSteps steps(session, m_host, params, result);
-    session.setCancelCheck([&steps] { return steps.cancelled(); });
+    UpSteps steps(session, m_log, m_host, params, result);
+    session.setCancelCheck([&steps] { return steps.waitsCutShort(); });
+    writeLineOrAbort(m_log, QStringLiteral("Server : %1:%2").arg(session.host()).arg(session.port()));
+    writeLineOrAbort(m_log, QStringLiteral("Remote folder : ") + params.Connection.RemotePath);
 
     result.filesTotal = steps.walk().countFiles(entries);
     steps.setFilesTotal(result.filesTotal);
     // A cancel seen while counting would only cut the connect short.
-    if (steps.cancelled())
-        return ended(result, Ending::Completed);
-    if (!session.Connect()) {
-        result.error = session.error();
-        return ended(result, Ending::ConnectFailed);
-    }
-    if (!session.EnterFolder(params.Connection.RemotePath)) {
-        result.error = session.error();
-        return ended(result, Ending::FtpFailed);
-    }
-    if (session.IsConnected() && !steps.cancelled()) {
-        if (!steps.listRemoteFolder())
-            return ended(result, Ending::FtpFailed);
-        session.setOnTransferProgress([&steps](qint64 bytes) { steps.onProgress(bytes); });
-        if (!uploadEntries(session, steps, entries, params.IncludeSubfolders))
-            return ended(result, Ending::FtpFailed);
+    if (!steps.cancelled() && connectAndEnter(session, params.Connection.RemotePath, result) &&
+        !steps.cancelled()) {
+        if (!steps.listRemoteFolder()) {
+            endEarly(result, Ending::FtpFailed, QStringLiteral("listing the remote folder"));
+        } else {
+            session.setOnTransferProgress([&steps](qint64 bytes) { steps.onProgress(bytes); });
+            if (!uploadEntries(session, steps, entries, params.IncludeSubfolders))
+                endEarly(result, Ending::FtpFailed, result.doing);
+        }
     }
     session.Disconnect();
-    return ended(result, Ending::Completed);
+    if (result.cancelled && !result.endedEarly())
+        endEarly(result, Ending::Completed, QString());
+    else if (!result.endedEarly())
+        result.ending = Ending::Completed;
+    writeLineOrAbort(m_log, QStringLiteral("Upload stopped at ") + now());
+}
+
+// With no upload folder the session stays in the login folder: an empty CWD is refused by some servers.
+bool UpJob::connectAndEnter(TFTPSession& session, const QString& remoteFolder, UpJobResult& result) {
+    if (!session.Connect()) {
+        result.error = session.error();
+        endEarly(result, UpJobResult::Ending::ConnectFailed,
+                 QStringLiteral("connecting to %1:%2").arg(session.host()).arg(session.port()));
+        return false;
+    }
+    if (!remoteFolder.isEmpty() && !session.EnterFolder(remoteFolder)) {
+        result.error = session.error();
+        endEarly(result, UpJobResult::Ending::FtpFailed, QStringLiteral("entering ") + remoteFolder);
+        return false;
+    }
+    return true;
+}
+
+void UpJob::endEarly(UpJobResult& result, UpJobResult::Ending ending, const QString& doing) {
+    result.ending = ending;
+    result.doing = doing;
+    result.cause = jobStopCause(result.error, result.cancelled);
+    writeLineOrAbort(m_log, endedEarlyLine(QStringLiteral("Upload"), doing, result.cause));
 }

@@ -2,12 +2,17 @@
 
 #include "core/imageextensions.h"
 #include "core/itemdata.h"
+#include "core/worklog.h"
 #include "ftp/ftperror.h"
 #include "ftp/ftpsettings.h"
 #include "ftp/ftptimelimits.h"
 
 #include <QList>
 #include <QString>
+
+#include <algorithm>
+
+class TFTPSession;
 
 // What the upload job takes from the main window when it starts.
 struct UpParams {
@@ -39,27 +44,42 @@ public:
     virtual bool cancelRequested() = 0;
 };
 
-// How one upload run ended.
+// How one upload run ended, with what the window needs to say what did not happen.
 struct UpJobResult {
     enum class Ending {
         Completed,      // the entry loop ran to its end or stopped at a check, and the session was closed
-        ConnectFailed,  // Connect failed; error says why (a Connection kind: the host cannot be reached)
+        LogFailed,      // the log could not be created or written; a log that cannot be created stops the
+                        // job before it connects
+        ConnectFailed,  // Connect failed; error says why (the host cannot be reached, or refused the login)
         FtpFailed,      // the upload folder, a folder change, MKD, DELE, STOR, a listing, a local file or a
                         // local name that cannot be sent failed: the run ended there
     };
     Ending ending = Ending::FtpFailed;
     TFTPError error;           // the failing operation's error
     bool cancelled = false;    // the host asked to stop at some point
-    int filesTotal = 0;        // the count pass's result
+    QString doing;             // what the run was doing when it ended early ("connecting to h:21",
+                               // "storing album/a.jpg", ...); empty when it ran to its end or was
+                               // cancelled between files
+    QString cause;             // why it ended early, in one line (ftpFailureCause, or "cancelled"); empty
+                               // when it ran to its end
+    int filesTotal = 0;        // the count pass's result: marked files, image or not, and the images below
+                               // marked folders
     int filesStored = 0;       // files that arrived whole on the server
     int filesLeftAlone = 0;    // marked images already on the server, left alone with overwrite off
     int filesNotUploaded = 0;  // marked images whose upload step began but that were neither stored nor left
+
+    bool endedEarly() const { return !cause.isEmpty(); }
+    // Files of the count that are not on the server by this run: failed, never reached after an early
+    // end, or not images.
+    int filesNotTransferred() const { return std::max(0, filesTotal - filesStored - filesLeftAlone); }
 };
 
-// One run of the upload job, on the calling thread with a session of its own. It writes no log.
+// One run of the upload job, on the calling thread with a session of its own, writing its log.
 class UpJob {
 public:
     struct Setup {
+        QString logPath;  // upload.log in the log folder, unless told otherwise
+        WorkLog::Echo echo;
         TFTPTimeLimits timeLimits;
     };
 
@@ -67,6 +87,11 @@ public:
     UpJobResult run();
 
 private:
+    void runLogged(UpJobResult& result);
+    bool connectAndEnter(TFTPSession& session, const QString& remoteFolder, UpJobResult& result);
+    void endEarly(UpJobResult& result, UpJobResult::Ending ending, const QString& doing);
+
     UpJobHost& m_host;
     Setup m_setup;
+    WorkLog m_log;
 };

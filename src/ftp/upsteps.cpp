@@ -1,8 +1,13 @@
 #include "ftp/upsteps.h"
 
+#include "core/worklog.h"
+#include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -11,10 +16,18 @@ bool isSendable(const QString& name) {
     return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0));
 }
 
+// The names temporaryName() makes: what a run cut off before its rename leaves behind.
+bool isOwnTemporaryName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^\\.vantorix-[0-9a-fA-F]{16}\\.part$"));
+    return pattern.match(name).hasMatch();
+}
+
 }  // namespace
 
-UpSteps::UpSteps(TFTPSession& session, UpJobHost& host, const UpParams& params, UpJobResult& result)
+UpSteps::UpSteps(TFTPSession& session, WorkLog& log, UpJobHost& host, const UpParams& params,
+                 UpJobResult& result)
     : m_session(session),
+      m_log(log),
       m_host(host),
       m_params(params),
       m_result(result),
@@ -26,13 +39,22 @@ bool UpSteps::cancelled() {
     return m_result.cancelled;
 }
 
+bool UpSteps::waitsCutShort() {
+    return !m_cleaning && cancelled();
+}
+
 void UpSteps::publish() {
     m_host.showStatus(m_status);
 }
 
-bool UpSteps::sessionFailed() {
+bool UpSteps::sessionFailed(const QString& doing) {
     m_result.error = m_session.error();
+    m_result.doing = doing;
     return false;
+}
+
+QString UpSteps::remotePath(const QString& name) const {
+    return m_here.isEmpty() ? name : m_here + u'/' + name;
 }
 
 bool UpSteps::unsendable(const QString& name) {
@@ -41,14 +63,27 @@ bool UpSteps::unsendable(const QString& name) {
     shown.replace(QChar(0), QStringLiteral("\\0"));
     m_result.error = {TFTPError::Kind::Local,
                       QStringLiteral("The name \"%1\" holds a line break and cannot be sent.").arg(shown)};
+    m_result.doing = QStringLiteral("sending ") + remotePath(shown);
     return false;
 }
 
 bool UpSteps::listRemoteFolder() {
     if (!m_session.ListFolder())
-        return sessionFailed();
+        return sessionFailed(QStringLiteral("listing ") + (m_here.isEmpty() ? QStringLiteral(".") : m_here));
     m_remoteNames.assign(m_session.ListingEntries());
+    removeEarlierTemporaries();
     return true;
+}
+
+// A refused delete leaves the file, as it is not this run's to keep; a lost connection ends the run at
+// its next command.
+void UpSteps::removeEarlierTemporaries() {
+    for (const TFTPListEntry& entry : m_session.ListingEntries()) {
+        if (entry.Kind != TFTPEntryKind::File || !isOwnTemporaryName(entry.Name))
+            continue;
+        if (m_session.RemoveFile(entry.Name))
+            writeLineOrAbort(m_log, QStringLiteral("Leftover removed : ") + remotePath(entry.Name));
+    }
 }
 
 bool UpSteps::fileStep(const FTPItemData& file) {
@@ -61,6 +96,7 @@ bool UpSteps::fileStep(const FTPItemData& file) {
     publish();
 
     const std::optional<QString> listedName = m_remoteNames.find(file.Name);
+    const QString path = remotePath(file.Name);
     bool stored = false;
     if (!isSendable(file.Name)) {
         unsendable(file.Name);
@@ -68,12 +104,20 @@ bool UpSteps::fileStep(const FTPItemData& file) {
         stored = storeWhole(file, listedName);
     } else if (listedName) {
         ++m_result.filesLeftAlone;
+        writeLineOrAbort(m_log, QStringLiteral("Left alone, already there : ") + path);
         return true;
     } else {
         stored = storeNew(file);
     }
     ++(stored ? m_result.filesStored : m_result.filesNotUploaded);
-    return stored;
+    if (stored) {
+        writeLineOrAbort(m_log, QStringLiteral("Stored : ") + path);
+        return true;
+    }
+    m_result.doing = QStringLiteral("storing ") + path;
+    writeLineOrAbort(m_log, QStringLiteral("Not stored : ") + path + QStringLiteral(" : ") +
+                                jobStopCause(m_result.error, m_result.cancelled));
+    return false;
 }
 
 // The file goes to a temporary name in the same folder and is renamed over the old one once it arrived
@@ -90,17 +134,17 @@ bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& 
     if (sameSpelling && m_session.RenameFile(temporary, file.Name))
         return true;
     if (!m_session.IsConnected())
-        return sessionFailed();
+        return sessionFailed({});
     if (listedName) {
         if (!m_session.RemoveFile(*listedName)) {
-            sessionFailed();
+            sessionFailed({});
             removeLeftover(temporary);
             return false;
         }
         if (m_session.RenameFile(temporary, file.Name))
             return true;
         if (!m_session.IsConnected())
-            return sessionFailed();
+            return sessionFailed({});
     }
     removeLeftover(temporary);
     return store(file, file.Name);
@@ -119,14 +163,17 @@ bool UpSteps::store(const FTPItemData& file, const QString& remoteName) {
     m_storing = true;
     const bool stored = m_session.StoreFile(file.LocalPath, remoteName);
     m_storing = false;
-    return stored || sessionFailed();
+    return stored || sessionFailed({});
 }
 
-// Deletes what a failed store left on the server, while the connection still allows it; the error
-// that ended the step stays the one reported.
+// Deletes what a failed or cancelled store left on the server, while the connection still allows it;
+// the error that ended the step stays the one reported.
 void UpSteps::removeLeftover(const QString& remoteName) {
-    if (m_session.IsConnected())
-        m_session.RemoveFile(remoteName);
+    if (!m_session.IsConnected())
+        return;
+    m_cleaning = true;
+    m_session.RemoveFile(remoteName);
+    m_cleaning = false;
 }
 
 QString UpSteps::temporaryName() const {
@@ -141,10 +188,17 @@ QString UpSteps::temporaryName() const {
 bool UpSteps::folderStep(const FTPItemData& folder) {
     if (!isSendable(folder.Name))
         return unsendable(folder.Name);
-    if (!m_remoteNames.contains(folder.Name) && !m_session.CreateFolder(folder.Name))
-        return sessionFailed();
-    if (!m_session.EnterFolder(folder.Name) || !listRemoteFolder())
-        return sessionFailed();
+    const QString path = remotePath(folder.Name);
+    if (!m_remoteNames.contains(folder.Name)) {
+        if (!m_session.CreateFolder(folder.Name))
+            return sessionFailed(QStringLiteral("creating the folder ") + path);
+        writeLineOrAbort(m_log, QStringLiteral("Folder created : ") + path);
+    }
+    if (!m_session.EnterFolder(folder.Name))
+        return sessionFailed(QStringLiteral("entering ") + path);
+    const QString parent = std::exchange(m_here, path);
+    if (!listRemoteFolder())
+        return false;
     for (const FTPItemData& entry : m_walk.collect(folder.LocalPath)) {
         if (!m_session.IsConnected() || cancelled()) {
             m_session.Disconnect();
@@ -155,18 +209,17 @@ bool UpSteps::folderStep(const FTPItemData& folder) {
     }
     if (!m_session.IsConnected())
         return true;
-    if (!m_session.LeaveFolder() || !listRemoteFolder())
-        return sessionFailed();
-    return true;
+    if (!m_session.LeaveFolder())
+        return sessionFailed(QStringLiteral("leaving ") + path);
+    m_here = parent;
+    return listRemoteFolder();
 }
 
 void UpSteps::onProgress(qint64 bytesSoFar) {
-    if (cancelled()) {
-        if (m_session.IsConnected())
-            m_session.AbortTransfer();
-        m_session.Disconnect();
-    } else if (m_storing) {
+    // The store fails and deletes what it left before the run ends.
+    if (cancelled())
+        m_session.AbortTransfer();
+    else if (m_storing)
         m_status.CurrentFileBytes = bytesSoFar;
-    }
     publish();
 }

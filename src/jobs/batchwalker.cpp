@@ -4,6 +4,17 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+namespace {
+
+// The same folder whatever the spelling: links resolved where the folder exists.
+QString placeOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
 BatchWalker::BatchWalker(WalkSink& sink, Settings settings) : m_sink(sink), m_settings(std::move(settings)) {}
 
 void BatchWalker::walk(const QString& path) {
@@ -22,9 +33,9 @@ void BatchWalker::walk(const QString& path) {
                                                                            : QStringLiteral("Printing : ");
             m_sink.showStatus(verb + record.fullPath);
             m_sink.handFile(record);
-        } else {
+        } else if (const QString sub = subPath(path, record); !isOutputFolder(sub)) {
             m_sink.logLine(QStringLiteral("Current item is folder, going to the sublevel"));
-            walk(subPath(path, record));
+            walk(sub);
         }
     }
 }
@@ -78,4 +89,9 @@ WalkEntry BatchWalker::entryFor(const QFileInfo& info, const QString& path) cons
 
 QString BatchWalker::subPath(const QString& path, const WalkEntry& folder) const {
     return m_settings.style == PathStyle::Conversion ? path + u'/' + folder.name : folder.fullPath + u'/';
+}
+
+// Compared when the walk reaches a folder, as the job may create its output folder meanwhile.
+bool BatchWalker::isOutputFolder(const QString& path) const {
+    return !m_settings.outputFolder.isEmpty() && placeOf(path) == placeOf(m_settings.outputFolder);
 }

@@ -21,6 +21,9 @@ public:
         ImageExtensions extensions;
         bool includeSubfolders = false;
         PathStyle style = PathStyle::Conversion;
+        // The folder the job writes into: never walked, at any depth, nor as a marked root row, so that
+        // a run does not take in what an earlier one wrote. Empty for none.
+        QString outputFolder;
     };
     BatchWalker(WalkSink& sink, Settings settings);
 
@@ -33,6 +36,7 @@ private:
     bool takesEntry(const QFileInfo& info) const;
     WalkEntry entryFor(const QFileInfo& info, const QString& path) const;
     QString subPath(const QString& path, const WalkEntry& folder) const;
+    bool isOutputFolder(const QString& path) const;
 
     WalkSink& m_sink;
     Settings m_settings;

@@ -5,6 +5,7 @@
 #include "jobs/conversionstep.h"
 #include "jobs/freeimagelibrary.h"
 #include "jobs/helperpool.h"
+#include "jobs/outputnaming.h"
 #include "jobs/pooledwalksink.h"
 
 #include <QDateTime>
@@ -76,8 +77,9 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, std:
     ConversionStep step(api, params, recipe, m_log);
     if (params.SingleTiff)
         step.openTarget();
-    const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
-                                     BatchWalker::PathStyle::Conversion};
+    const BatchWalker::Settings walk{
+        params.RootPath, params.Extensions, params.IncludeSubfolders, BatchWalker::PathStyle::Conversion,
+        params.RootPath.isEmpty() ? QString() : outputFolderPath(params.RootPath, params)};
     if (pool = readyHelpers(std::move(pool), api, result); pool) {
         PooledWalkSink sink(
             m_host, m_log, m_status, *pool, params, recipe,

@@ -70,8 +70,8 @@ void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobRe
         if (!step.printFile(record))
             ++result.filesFailed;
     });
-    const BatchWalker::Settings walk{params.RootPath, params.Extensions, params.IncludeSubfolders,
-                                     BatchWalker::PathStyle::Print};
+    const BatchWalker::Settings walk{
+        params.RootPath, params.Extensions, params.IncludeSubfolders, BatchWalker::PathStyle::Print, {}};
     BatchWalker(sink, walk).walk(params.RootPath);
 }
 

@@ -85,7 +85,10 @@ TEST_F(DownJobScripted, DataConnectionDroppedInTheMiddleOfAFileKeepsTheOldCopy) 
     EXPECT_EQ(result.result.ending, DownJobResult::Ending::FtpFailed);
     EXPECT_EQ(result.result.error.Text, "Connection closed; transfer aborted.");
     EXPECT_EQ(result.result.filesNotDownloaded, 1);
-    EXPECT_EQ(result.log.last(), "Extension alloved ? : 0");
+    EXPECT_EQ(
+        result.log.mid(result.log.size() - 2),
+        QStringList({"Extension alloved ? : 0",
+                     "Download ended early while fetching a.jpg: Connection closed; transfer aborted."}));
     EXPECT_EQ(readFile(down() + "/a.jpg"), "old copy");
     EXPECT_EQ(tree(), QStringList({"down", "down/a.jpg", "download.log"}));
 }
@@ -126,7 +129,9 @@ TEST_F(DownJobScripted, ServerNamesNeverBecomePathsOutsideTheirFolder) {
         EXPECT_EQ(server.problem(), QString()) << c.what;
         // Nothing was asked of the server after the listing: no CWD into "." or "..", no RETR.
         EXPECT_EQ(server.received().last(), QByteArray(c.steps.isEmpty() ? "PWD" : "LIST")) << c.what;
-        EXPECT_EQ(result.log.last(), c.lastLine) << c.what;
+        ASSERT_GE(result.log.size(), 2) << c.what;
+        EXPECT_EQ(result.log[result.log.size() - 2], c.lastLine) << c.what;
+        EXPECT_TRUE(result.log.last().startsWith("Download ended early while ")) << c.what;
         EXPECT_EQ(result.result.ending, DownJobResult::Ending::FtpFailed) << c.what;
         EXPECT_EQ(result.result.error.ErrorKind, TFTPError::Kind::Local) << c.what;
         EXPECT_EQ(tree(), c.tree) << c.what;

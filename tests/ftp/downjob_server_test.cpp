@@ -82,16 +82,19 @@ TEST_F(DownJobServer, FullDownloadWritesEveryLineInOrderAndCopiesTheImagesOfTheT
     const DownRun run = runDownJob(host, rows, logPath());
 
     const QString d = down();
-    const auto fetched = [](int position) {
-        return QStringList{"OldFileExists ? : 0", "Extension alloved ? : " + QString::number(position),
-                           "Downloaded ? : -1"};
+    const auto fetched = [](int position, const QString& remotePath = {}) {
+        QStringList lines{"OldFileExists ? : 0", "Extension alloved ? : " + QString::number(position)};
+        if (!remotePath.isEmpty())
+            lines << "Remote file : " + remotePath;
+        return lines << "Downloaded ? : -1";
     };
     // Inside album: deeper/c.bmp, then Ünïcödé.gif; notes.txt and the link are left out.
     const QStringList expected =
         logHeader(rows, d, true) +
         QStringList{"Connected ?: -1", "CurrentDir ?: /photos", "ItemsCount ?: 5",
                     "Retreive : " + d + "/a.jpg"} +
-        fetched(0) + QStringList{"Retreive : " + d + "/album"} + fetched(4) + fetched(2) +
+        fetched(0) + QStringList{"Retreive : " + d + "/album"} + fetched(4, "album/deeper/c.bmp") +
+        fetched(2, "album/Ünïcödé.gif") +
         QStringList{"Retreive : " + d + "/readme.txt", "OldFileExists ? : 0", "Extension alloved ? : -1",
                     "Retreive : " + d + "/skip.jpg", "Retreive : " + d + "/two words.png"} +
         fetched(1) + QStringList{"Download stopped at <time>"};
@@ -99,7 +102,9 @@ TEST_F(DownJobServer, FullDownloadWritesEveryLineInOrderAndCopiesTheImagesOfTheT
     EXPECT_EQ(run.result.ending, DownJobResult::Ending::Completed);
     EXPECT_EQ(run.result.filesFetched, 4);
     EXPECT_EQ(run.result.filesNotDownloaded, 0);
+    EXPECT_EQ(run.result.foldersNotCopied, 0);
     EXPECT_FALSE(run.result.cancelled);
+    EXPECT_FALSE(run.result.endedEarly());
 
     for (const QString name : {"a.jpg", "album/deeper/c.bmp", "album/Ünïcödé.gif", "two words.png"})
         EXPECT_EQ(readFile(d + "/" + name), served(name)) << name.toStdString();
@@ -138,20 +143,27 @@ TEST_F(DownJobServer, OverwriteDecidesWhetherAnOldCopyIsReplacedAndFoldersNeedSu
 }
 
 TEST_F(DownJobServer, CancelBetweenFilesStopsTheLoopAndStillWritesTheStopLine) {
-    TestDownHost host(params());
     bool stopAfterFirst = false;
-    const DownRun run = runDownJob(host, {remoteRow("a.jpg", true), remoteRow("two words.png", true)},
-                                   logPath(), [&](const QString& line) {
-                                       if (line.startsWith("Downloaded ? : "))
-                                           host.stopRequested = stopAfterFirst = true;
-                                   });
+    DownParams p = params();
+    p.IncludeSubfolders = true;
+    TestDownHost host(p);
+    const QList<ItemData> rows = {remoteRow("a.jpg", true), remoteRow("two words.png", true),
+                                  remoteRow("album", true, false), remoteRow("skip.jpg", false)};
+    const DownRun run = runDownJob(host, rows, logPath(), [&](const QString& line) {
+        if (line.startsWith("Downloaded ? : "))
+            host.stopRequested = stopAfterFirst = true;
+    });
     ASSERT_TRUE(stopAfterFirst);
-    EXPECT_EQ(run.log.mid(run.log.size() - 3),
+    EXPECT_EQ(run.log.mid(run.log.size() - 4),
               QStringList({"Downloaded ? : -1", "Retreive : " + down() + "/two words.png",
-                           "Download stopped at <time>"}));
+                           "Download ended early: cancelled", "Download stopped at <time>"}));
     EXPECT_EQ(run.result.ending, DownJobResult::Ending::Completed);
     EXPECT_TRUE(run.result.cancelled);
+    EXPECT_EQ(run.result.cause, "cancelled");
     EXPECT_EQ(run.result.filesFetched, 1);
+    // Never reached: the marked image and the marked folder, not the unmarked row.
+    EXPECT_EQ(run.result.filesNotDownloaded, 1);
+    EXPECT_EQ(run.result.foldersNotCopied, 1);
     EXPECT_FALSE(serverLogSinceStart().contains("<- RETR two words.png"));
 }
 
@@ -168,7 +180,11 @@ TEST_F(DownJobServer, CancelDuringATransferAbortsItAndKeepsTheOldCopy) {
 
     EXPECT_EQ(run.result.ending, DownJobResult::Ending::FtpFailed);
     EXPECT_TRUE(run.result.cancelled);
-    EXPECT_EQ(run.log.last(), "Extension alloved ? : 3");
+    EXPECT_EQ(run.log.mid(run.log.size() - 3),
+              QStringList({"Extension alloved ? : 3", "Remote file : huge/huge.tif",
+                           "Download ended early while fetching huge/huge.tif: cancelled"}));
+    EXPECT_EQ(run.result.foldersNotCopied, 1);
+    EXPECT_EQ(run.result.filesNotDownloaded, 1);
     EXPECT_EQ(readFile(down() + "/huge/huge.tif"), "old copy");
     EXPECT_EQ(QDir(down() + "/huge").entryList(QDir::Files | QDir::Hidden), QStringList{"huge.tif"});
     const auto started = std::find_if(host.statuses.cbegin(), host.statuses.cend(),
@@ -187,13 +203,16 @@ TEST_F(DownJobServer, MissingDownloadFolderEndsBeforeAnyConnection) {
         TestDownHost host(p);
         const QList<ItemData> rows = {remoteRow("a.jpg", true)};
         const DownRun run = runDownJob(host, rows, logPath());
-        EXPECT_EQ(run.log, logHeader(rows, folder, false) + QStringList{"Download stopped at <time>"});
+        EXPECT_EQ(run.log, logHeader(rows, folder, false) +
+                               QStringList({"Download ended early: the download folder cannot be made",
+                                            "Download stopped at <time>"}));
         EXPECT_EQ(host.folderMissingCalls, 1);
         EXPECT_EQ(run.result.ending, DownJobResult::Ending::FolderUnusable);
     }
 }
 
-TEST(DownJobVsftpd, RefusedEmptyFolderChangeEndsTheRunAfterTheCurrentDirLine) {
+// The main window browsing the login folder: no CWD at all, which vsftpd would refuse when empty.
+TEST(DownJobVsftpd, EmptyRemoteFolderStaysInTheLoginFolder) {
     ASSERT_TRUE(QFile::exists("/usr/sbin/vsftpd")) << "scripts/setup installs vsftpd";
     QTemporaryDir root;
     QTemporaryDir config;
@@ -211,10 +230,42 @@ TEST(DownJobVsftpd, RefusedEmptyFolderChangeEndsTheRunAfterTheCurrentDirLine) {
     TestDownHost host(p);
     const DownRun run = runDownJob(host, {remoteRow("a.jpg", true)}, local.filePath("download.log"));
 
-    EXPECT_EQ(run.log.mid(run.log.size() - 2), QStringList({"Connected ?: -1", "CurrentDir ?: /"}));
-    EXPECT_EQ(run.result.ending, DownJobResult::Ending::FtpFailed);
-    EXPECT_EQ(run.result.error.ErrorKind, TFTPError::Kind::Reply);
-    EXPECT_TRUE(QDir(p.DownloadFolder).isEmpty());
+    EXPECT_TRUE(run.log.contains("CurrentDir ?: /"));
+    EXPECT_EQ(run.log.last(), "Download stopped at <time>");
+    EXPECT_EQ(run.result.ending, DownJobResult::Ending::Completed) << run.result.error.Text.toStdString();
+    EXPECT_EQ(readFile(p.DownloadFolder + "/a.jpg"), "anonymous");
+    EXPECT_FALSE(server.log().contains("CWD")) << server.log().toStdString();
+}
+
+// What ends a run early is named in the log's last line and in the result, the rows after it counted.
+TEST_F(DownJobServer, AnEarlyEndSaysWhyAndCountsWhatWasNotReached) {
+    struct Case {
+        const char* what;
+        QString remoteFolder;
+        int port;  // 0: the server's
+        QString lastLine;
+    };
+    const int nobody = FtpServerProcess::freePort("127.0.0.1");
+    const QList<Case> cases = {
+        {"nothing listens", "photos", nobody,
+         QString("Download ended early while connecting to 127.0.0.1:%1: connection refused").arg(nobody)},
+        {"folder refused", "nowhere", 0, "Download ended early while entering nowhere: "},
+    };
+    for (const Case& c : cases) {
+        DownParams p = params(c.remoteFolder);
+        p.IncludeSubfolders = true;
+        if (c.port)
+            p.Connection.Port = c.port;
+        TestDownHost host(p);
+        const DownRun run =
+            runDownJob(host, {remoteRow("a.jpg", true), remoteRow("album", true, false)}, logPath());
+
+        ASSERT_FALSE(run.log.isEmpty());
+        EXPECT_TRUE(run.log.last().startsWith(c.lastLine)) << run.log.last().toStdString();
+        EXPECT_TRUE(run.result.endedEarly()) << c.what;
+        EXPECT_EQ(run.result.filesNotDownloaded, 1) << c.what;
+        EXPECT_EQ(run.result.foldersNotCopied, 1) << c.what;
+    }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ TFTPTimeLimits testLimits(int replyMs) {
     return {5000, replyMs, 5000, replyMs};
 }
 
+}  // namespace
+
 QStringList maskedLogLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -36,13 +38,13 @@ QStringList maskedLogLines(const QString& path) {
         lines.removeLast();
     for (QString& line : lines) {
         for (const QString& start :
-             {QStringLiteral("Download started at "), QStringLiteral("Download stopped at ")})
+             {QStringLiteral("Download started at "), QStringLiteral("Download stopped at "),
+              QStringLiteral("Upload started at "), QStringLiteral("Upload stopped at ")})
             if (line.startsWith(start))
                 line = start + "<time>";
     }
     return lines;
 }
-}  // namespace
 
 DownRun runDownJob(TestDownHost& host, const QList<ItemData>& rows, const QString& logPath,
                    WorkLog::Echo echo, int replyMs) {

@@ -39,5 +39,7 @@ ItemData remoteRow(const QString& name, bool marked, bool isFile = true);
 // Runs the job over rows with its log at logPath; echo sees each line as it is written.
 DownRun runDownJob(TestDownHost& host, const QList<ItemData>& rows, const QString& logPath,
                    WorkLog::Echo echo = {}, int replyMs = 10000);
+// The lines of a work log without their CR LF, the times of start and stop lines as "<time>".
+QStringList maskedLogLines(const QString& path);
 // The header lines every run writes, from the start line to "Download path exist ?: ".
 QStringList logHeader(const QList<ItemData>& rows, const QString& downloadFolder, bool folderUsable);

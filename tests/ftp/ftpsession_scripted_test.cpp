@@ -323,7 +323,7 @@ TEST(TFTPSessionScripted, UnreachablePortFailsToConnect) {
     session.setHost(QStringLiteral("127.0.0.1"));
     session.setPort(FtpServerProcess::freePort(QStringLiteral("127.0.0.1")));  // nothing listens there
     EXPECT_FALSE(session.Connect());
-    EXPECT_EQ(session.error().ErrorKind, TFTPError::Kind::Connection);
+    EXPECT_EQ(session.error().ErrorKind, TFTPError::Kind::Refused);
     EXPECT_FALSE(session.IsConnected());
 }
 

@@ -189,7 +189,8 @@ TEST_F(PyftpdlibSession, AbortInTheMiddleOfAFetchLeavesTheOldCopyAlone) {
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("large.tif")});
 
-    // Abort without Disconnect: the session closes itself rather than leave the owed replies unread.
+    // Abort without Disconnect: the session reads the replies it is owed and stays in step with the
+    // server, so the next command gets its own answer.
     const QString fresh = local.filePath(QStringLiteral("fresh.tif"));
     session.setOnTransferProgress([&](qint64 bytes) {
         if (bytes >= 1024 * 1024)
@@ -198,9 +199,8 @@ TEST_F(PyftpdlibSession, AbortInTheMiddleOfAFetchLeavesTheOldCopyAlone) {
     ASSERT_TRUE(session.Connect());
     EXPECT_FALSE(session.FetchFile(QStringLiteral("large.tif"), fresh, false));
     EXPECT_FALSE(QFile::exists(fresh));
-    EXPECT_FALSE(session.IsConnected());
+    EXPECT_TRUE(session.IsConnected());
     session.setOnTransferProgress({});
-    ASSERT_TRUE(session.Connect());
     ASSERT_TRUE(session.FetchFile(QStringLiteral("large.tif"), fresh, false))
         << session.errorText().toStdString();
     EXPECT_EQ(readFile(fresh), large);

@@ -78,6 +78,28 @@ TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesWhatIt
     }
 }
 
+// The server closes the data connection in the middle of a store and refuses it with 451, the control
+// connection still open: the reply is heard out and what the store left is deleted.
+TEST_F(UpJobScripted, AStoreTheServerBreaksOffIsDeletedAndItsReplyIsTheCause) {
+    ASSERT_TRUE(writeFile(local("a.jpg"), QByteArray(8 << 20, 'n')));  // more than the sockets hold
+    ScriptedFtpServer server(
+        loginEnterAndList(kOldA) +
+        QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"), S::expect("STOR .vantorix-"),
+                       S::send("150 go\r\n"), S::sendData(""), S::send("451 Local error: disk full.\r\n"),
+                       S::expect("NOOP"), S::send("200 ok\r\n"), S::expect("DELE .vantorix-"),
+                       S::send("250 deleted\r\n"), S::waitForClose()});
+    const UpJobResult result = run(server, localRows(m_dir.path(), false));
+    server.finish();
+
+    EXPECT_EQ(server.problem(), QString());
+    EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
+    EXPECT_EQ(result.cause, "Local error: disk full.");
+    EXPECT_EQ(result.doing, "storing a.jpg");
+    const QList<QByteArray> received = server.received();
+    ASSERT_GE(received.size(), 3);
+    EXPECT_EQ(received.last().mid(5), received[received.size() - 3].mid(5));
+}
+
 QList<S::Step> stored(const QByteArray& name) {
     return {S::expect("PORT "),    S::send("200 ok\r\n"), S::expect("STOR " + name),
             S::send("150 go\r\n"), S::holdData(),         S::send("226 stored\r\n")};

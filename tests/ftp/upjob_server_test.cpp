@@ -97,9 +97,10 @@ TEST_F(UpJobServer, MirrorsATreeDepthFirstAndCreatesOnlyTheMissingFolders) {
     makeLocalTree(local(), m_elsewhere.path());
     ASSERT_TRUE(QDir(remote()).mkpath("Fotos 2025"));
     TestUpHost host(params(), localRows(local(), true));
-    const UpJobResult result = runUpJob(host);
+    const UpJobResult result = runUpJob(host, 10000, local("upload.log"));
 
     EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
+    EXPECT_FALSE(result.endedEarly());
     EXPECT_EQ(result.filesTotal, 5);
     EXPECT_EQ(result.filesStored, 5);
     EXPECT_EQ(result.filesLeftAlone + result.filesNotUploaded, 0);
@@ -122,6 +123,19 @@ TEST_F(UpJobServer, MirrorsATreeDepthFirstAndCreatesOnlyTheMissingFolders) {
     ASSERT_FALSE(host.statuses.isEmpty());
     EXPECT_EQ(host.statuses.last().FilesStarted, 5);
     EXPECT_EQ(host.statuses.last().FilesTotal, 5);
+
+    // The walk's order within a folder is the file system's: the log is compared line by line as a set.
+    const QStringList log = maskedLogLines(local("upload.log"));
+    ASSERT_EQ(log.size(), 11) << log.join('\n').toStdString();
+    EXPECT_EQ(log.first(), "Upload started at <time>");
+    EXPECT_EQ(log.last(), "Upload stopped at <time>");
+    for (const QString& line :
+         {"Server : 127.0.0.1:" + QString::number(s_server->port()), "Remote folder : " + m_name,
+          QString("Stored : a.jpg"), QString("Stored : Fotos 2025/b.png"),
+          QString("Stored : Fotos 2025/e.jpg"), QString("Folder created : Fotos 2025/Ünïcödé"),
+          QString("Stored : Fotos 2025/Ünïcödé/c.gif"), QString("Folder created : Fotos 2025/Ünïcödé/deeper"),
+          QString("Stored : Fotos 2025/Ünïcödé/deeper/d.bmp")})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString();
 }
 
 TEST_F(UpJobServer, WithoutSubfoldersAMarkedFolderIsCountedButNeitherCreatedNorWalked) {
@@ -158,7 +172,7 @@ TEST_F(UpJobServer, OverwriteDecidesHowAnExistingRemoteNameInAnyLetterCaseIsTrea
         ASSERT_TRUE(writeFile(remote() + "/" + c.remoteName, "old"));
         m_logStart = s_server->log(200).size();
         TestUpHost host(params(false, c.overwrite), localRows(local(), false));
-        const UpJobResult result = runUpJob(host);
+        const UpJobResult result = runUpJob(host, 10000, local("upload.log"));
 
         EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
         EXPECT_EQ(result.filesStored, c.overwrite ? 1 : 0);
@@ -171,26 +185,80 @@ TEST_F(UpJobServer, OverwriteDecidesHowAnExistingRemoteNameInAnyLetterCaseIsTrea
         sent = sent.mid(sent.indexOf("LIST") + 1);
         sent.replaceInStrings(QRegularExpression("\\.vantorix-[0-9a-f]{16}\\.part"), "<temp>");
         EXPECT_EQ(sent, c.commands) << c.overwrite << c.remoteName.toStdString();
+        EXPECT_TRUE(maskedLogLines(local("upload.log"))
+                        .contains(c.overwrite ? "Stored : A.JPG" : "Left alone, already there : A.JPG"));
     }
 }
 
-TEST_F(UpJobServer, CancelDuringAHugeFileAbortsItAndLeavesTheOldRemoteFile) {
+// With overwrite on the store goes to a temporary name, with it off to the file's own: either is deleted.
+TEST_F(UpJobServer, CancelDuringAHugeFileAbortsItDeletesWhatItStoredAndLeavesTheOldRemoteFile) {
     QFile huge(local("huge.tif"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(kHugeSize));
     huge.close();
-    ASSERT_TRUE(writeFile(remote() + "/huge.tif", "old"));
-    TestUpHost host(params(false, true), localRows(local(), false));
-    host.stopWhen = [](const UpStatus& status) { return status.CurrentFileBytes > 0; };
-    const UpJobResult result = runUpJob(host);
+    for (const bool overwrite : {true, false}) {
+        QDir(remote()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(remote()));
+        if (overwrite) {
+            ASSERT_TRUE(writeFile(remote() + "/huge.tif", "old"));
+        }
+        m_logStart = s_server->log(200).size();
+        TestUpHost host(params(false, overwrite), localRows(local(), false));
+        host.stopWhen = [](const UpStatus& status) { return status.CurrentFileBytes > 0; };
+        const UpJobResult result = runUpJob(host, 10000, local("upload.log"));
 
-    EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
-    EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(result.filesNotUploaded, 1);
-    ASSERT_FALSE(host.statuses.isEmpty());
-    EXPECT_EQ(host.statuses[0].CurrentFileSize, kHugeSize);
-    EXPECT_TRUE(s_server->waitForLog("<- ABOR")) << s_server->log().toStdString();
-    EXPECT_EQ(readFile(remote() + "/huge.tif"), "old");
-    EXPECT_EQ(commands().filter(QRegularExpression("^(DELE|RNFR|RNTO)")), QStringList());
+        EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.cause, "cancelled");
+        EXPECT_EQ(result.filesNotUploaded, 1);
+        EXPECT_EQ(result.filesNotTransferred(), 1);
+        ASSERT_FALSE(host.statuses.isEmpty());
+        EXPECT_EQ(host.statuses[0].CurrentFileSize, kHugeSize);
+        EXPECT_TRUE(s_server->waitForLog("<- ABOR")) << s_server->log().toStdString();
+        EXPECT_EQ(treeBelow(remote()), overwrite ? QStringList{"huge.tif"} : QStringList());
+        if (overwrite) {
+            EXPECT_EQ(readFile(remote() + "/huge.tif"), "old");
+        }
+        QStringList sent = commands().filter(QRegularExpression("^(STOR|DELE|RNFR|RNTO)"));
+        sent.replaceInStrings(QRegularExpression("\\.vantorix-[0-9a-f]{16}\\.part"), "<temp>");
+        const QString stored = overwrite ? "<temp>" : "huge.tif";
+        EXPECT_EQ(sent, QStringList({"STOR " + stored, "DELE " + stored}));
+        const QStringList log = maskedLogLines(local("upload.log"));
+        EXPECT_EQ(log.mid(log.size() - 3),
+                  QStringList({"Not stored : huge.tif : cancelled",
+                               "Upload ended early while storing huge.tif: cancelled",
+                               "Upload stopped at <time>"}));
+    }
+}
+
+// Temporary files of our own naming that an earlier run left are deleted on entering their folder,
+// before anything is stored there; other names are not ours to touch.
+TEST_F(UpJobServer, LeftoverTemporaryFilesAreRemovedOnEntry) {
+    const QString old = ".vantorix-0123456789abcdef.part";
+    ASSERT_TRUE(QDir(remote()).mkpath("album") && QDir(local()).mkpath("album"));
+    for (const QString& path : {old, QString("holiday.part"), "album/" + old, QString("album/holiday.part")})
+        ASSERT_TRUE(writeFile(remote() + "/" + path, "partial"));
+    ASSERT_TRUE(writeFile(local("a.jpg"), "a"));
+    ASSERT_TRUE(writeFile(local("album/b.png"), "b"));
+    TestUpHost host(params(), localRows(local(), true));
+    const UpJobResult result = runUpJob(host, 10000, local("upload.log"));
+
+    EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
+    EXPECT_EQ(treeBelow(remote()),
+              QStringList({"a.jpg", "album", "album/b.png", "album/holiday.part", "holiday.part"}));
+    const QStringList sent = commands().filter(QRegularExpression("^(DELE|STOR|CWD album)"));
+    EXPECT_EQ(sent, QStringList({"DELE " + old, "STOR a.jpg", "CWD album", "DELE " + old, "STOR b.png"}));
+    const QStringList log = maskedLogLines(local("upload.log"));
+    EXPECT_TRUE(log.contains("Leftover removed : album/" + old)) << log.join('\n').toStdString();
+}
+
+TEST_F(UpJobServer, ALogThatCannotBeCreatedStopsTheJobBeforeItConnects) {
+    ASSERT_TRUE(writeFile(local("a.jpg"), "a"));
+    TestUpHost host(params(), localRows(local(), false));
+    const UpJobResult result = runUpJob(host, 10000, local("no such folder/upload.log"));
+
+    EXPECT_EQ(result.ending, UpJobResult::Ending::LogFailed);
+    EXPECT_EQ(commands(), QStringList());
+    EXPECT_TRUE(treeBelow(remote()).isEmpty());
 }
 
 TEST(UpJobVsftpd, MirrorsAFolderAndReplacesAFileByRenaming) {

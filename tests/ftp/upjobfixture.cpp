@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -14,8 +15,12 @@ void TestUpHost::showStatus(const UpStatus& status) {
         stopRequested = true;
 }
 
-UpJobResult runUpJob(TestUpHost& host, int replyMs) {
-    return UpJob(host, {{5000, replyMs, 5000, replyMs}}).run();
+UpJobResult runUpJob(TestUpHost& host, int replyMs, const QString& logPath) {
+    QTemporaryDir logDir;
+    UpJob::Setup setup;
+    setup.logPath = logPath.isEmpty() ? logDir.filePath(QStringLiteral("upload.log")) : logPath;
+    setup.timeLimits = {5000, replyMs, 5000, replyMs};
+    return UpJob(host, setup).run();
 }
 
 QList<ItemData> localRows(const QString& folder, bool includeSubfolders) {

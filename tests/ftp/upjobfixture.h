@@ -28,7 +28,8 @@ private:
     QList<ItemData> m_rows;
 };
 
-UpJobResult runUpJob(TestUpHost& host, int replyMs = 10000);
+// Runs the job with its log at logPath, or in a folder of its own that goes with the run.
+UpJobResult runUpJob(TestUpHost& host, int replyMs = 10000, const QString& logPath = {});
 // The rows of a local folder as the main list lists them, sorted by name: images marked, and folders
 // with includeSubfolders.
 QList<ItemData> localRows(const QString& folder, bool includeSubfolders);

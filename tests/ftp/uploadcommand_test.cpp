@@ -51,10 +51,13 @@ TEST_F(UploadCommand, NamesMarkOnlyTheirRowsAndTheStoredSettingsFillInTheRest) {
     EXPECT_EQ(named.out, "File 1 from 1 : two words.png\n");
     EXPECT_EQ(uploaded(), QStringList{"two words.png"});
 
-    const BatchOutcome stored = upload({"--quiet", "--subfolders", photos()});
+    const QString log = m_local.filePath("up.log");
+    const BatchOutcome stored = upload({"--quiet", "--subfolders", "--log", log, photos()});
     EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
     EXPECT_EQ(stored.out, QString());
     EXPECT_EQ(uploaded(), QStringList({"a.jpg", "album", "album/b.png", "two words.png"}));
+    EXPECT_TRUE(readFile(log).contains("Left alone, already there : two words.png\r\n"));
+    EXPECT_TRUE(readFile(log).contains("Folder created : album\r\nStored : album/b.png\r\n"));
     EXPECT_EQ(readFile(store), settings);
 }
 

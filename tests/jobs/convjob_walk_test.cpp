@@ -133,6 +133,37 @@ TEST_F(ConvJobWalk, LinkedFolderWithAnImageNameIsCountedButNotEntered) {
     EXPECT_THAT(logLines(), ElementsAreArray(expected));
 }
 
+// A second run with sub-folders on finds the first run's output in the tree and passes it over, as a
+// marked row too; a folder whose name only starts the same is walked.
+TEST_F(ConvJobWalk, NeverWalksIntoTheFolderItWritesInto) {
+    struct Case {
+        bool saveToOther;
+        QString output;  // below the root
+        QStringList converted;
+    };
+    const QList<Case> cases = {
+        {false, QStringLiteral("Converted"), {"Converted2/c.PNG", "a.PNG", "sub/b.PNG"}},
+        {true, QStringLiteral("sub/out/"), {"Converted2/c.PNG", "a.PNG", "sub/b.PNG"}},
+    };
+    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
+    makeFolder(QStringLiteral("sub"));
+    ASSERT_TRUE(images.write(path(QStringLiteral("sub/b.png")), 4, 4, 24, FIF_PNG));
+    makeFolder(QStringLiteral("Converted2"));
+    ASSERT_TRUE(images.write(path(QStringLiteral("Converted2/c.png")), 4, 4, 24, FIF_PNG));
+    for (const Case& c : cases) {
+        host.options.saveToOther = c.saveToOther;
+        host.options.saveToPath = path(c.output);
+        for (int round = 1; round <= 2; ++round) {
+            listRoot();
+            run();
+        }
+        EXPECT_THAT(filesBelow(path(c.output)), ElementsAreArray(c.converted)) << c.output.toStdString();
+        EXPECT_FALSE(logLines().contains("Scanning " + QDir::cleanPath(path(c.output))))
+            << c.output.toStdString();
+        ASSERT_TRUE(QDir(path(c.output)).removeRecursively());
+    }
+}
+
 TEST_F(ConvJobWalk, NoMarkedRowStillWritesTheWholeLog) {
     ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
     host.rows = {row(root(), QStringLiteral("a.png"), true, false)};

@@ -256,9 +256,9 @@ TEST_F(HelperPool, AFileKnownToCrashTheDecoderDoesNotStopTheBatch) {
     EXPECT_TRUE(QFile::exists(path("Converted/c.PNG")));
 }
 
-TEST_F(HelperPool, FolderIsListedAfterEarlierFilesWroteIntoIt) {
-    // The output folder lies inside the tree and is walked after the files that write into it: its
-    // listing must hold what they wrote, as converting one file after the other gives.
+TEST_F(HelperPool, OutputFolderInsideTheTreeIsPassedOverAsWithoutHelpers) {
+    // The output folder lies inside the tree, after the files that write into it: it is never walked,
+    // whether the files are converted ahead or one after the other.
     host.options.includeSubfolders = true;
     host.options.saveToOther = true;
     host.options.saveToPath = path("zout");
@@ -273,8 +273,7 @@ TEST_F(HelperPool, FolderIsListedAfterEarlierFilesWroteIntoIt) {
         makeFolder("zout");
         runWithJobs(jobs);
         logs[jobs == 1 ? 0 : 1] = logLines();
-        EXPECT_THAT(filesBelow(path("zout")),
-                    ElementsAreArray({"a.PNG", "b.PNG", "c.PNG", "zout/a.PNG", "zout/b.PNG", "zout/c.PNG"}));
+        EXPECT_THAT(filesBelow(path("zout")), ElementsAreArray({"a.PNG", "b.PNG", "c.PNG"}));
     }
     EXPECT_THAT(logs[1], ElementsAreArray(logs[0]));
 }

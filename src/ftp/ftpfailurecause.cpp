@@ -1,0 +1,35 @@
+#include "ftp/ftpfailurecause.h"
+
+namespace {
+
+// Reply texts may run over several lines.
+QString oneLine(const QString& text) {
+    return text.simplified();
+}
+
+}  // namespace
+
+QString ftpFailureCause(const TFTPError& error) {
+    using Kind = TFTPError::Kind;
+    switch (error.ErrorKind) {
+        case Kind::Closed:
+            return QStringLiteral("connection closed by the server");
+        case Kind::Timeout:
+            return QStringLiteral("no answer in %1 s").arg((error.LimitMs + 999) / 1000);
+        case Kind::Refused:
+            return QStringLiteral("connection refused");
+        case Kind::Untrusted:
+            return QStringLiteral("certificate not trusted");
+        default:
+            return oneLine(error.Text);
+    }
+}
+
+QString jobStopCause(const TFTPError& error, bool cancelled) {
+    return cancelled ? QStringLiteral("cancelled") : ftpFailureCause(error);
+}
+
+QString endedEarlyLine(const QString& job, const QString& doing, const QString& cause) {
+    const QString what = doing.isEmpty() ? QString() : QStringLiteral(" while ") + doing;
+    return job + QStringLiteral(" ended early") + what + QStringLiteral(": ") + cause;
+}

@@ -291,8 +291,9 @@ TEST_F(FtpSettingsDialogsTest, AServerThatCannotBeReachedKeepsTheDialogOpenWithI
         const char* password;
         bool chooserShown;
         const char* cause;
-    } cases[] = {{unreachable, "secret", true, "Connection refused"},
+    } cases[] = {{unreachable, "secret", true, "connection refused"},
                  {"21x", "secret", false, "'21x' is not a valid integer value"},
+                 {"99999", "secret", false, "'99999' is not a valid port number (1 to 65535)"},
                  {QString::number(server.port()), "wrong", true, "Authentication failed."}};
     for (const auto& c : cases) {
         ModalRunner::setNextHandler([&](QDialog& dialog) {

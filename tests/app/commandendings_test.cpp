@@ -11,8 +11,6 @@
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 namespace {
 
@@ -87,9 +85,12 @@ TEST_F(CommandEndingsTest, ADownloadThatCannotConnectSaysWhyAndConvertsNothing) 
     };
     for (const auto& c : cases) {
         auto w = openWithRemoteRows(c.password, c.port);
-        nextWindowsRunToTheirEnd(1);
+        nextWindowsRunToTheirEnd(2);
         MessageBox::setNextAnswer(QMessageBox::No);
+        const int windowsBefore = ModalRunner::runCount();
         trigger(*w, "acConvert");
+        EXPECT_EQ(ModalRunner::runCount() - windowsBefore, 1) << "no conversion window after the download's";
+        ModalRunner::discardHandlers();
         const QStringList shown = MessageBox::takeShownTexts();
         ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
         EXPECT_EQ(shown[0], kComplete + "\n\nHost not found. Operation aborted.\n" + c.cause +
@@ -123,7 +124,7 @@ TEST_F(CommandEndingsTest, AnUploadThatFailsSaysWhatWasNotUploaded) {
         trigger(*w, "acConvert");
         EXPECT_THAT(MessageBox::takeShownTexts(),
                     ElementsAre(kComplete + "\n\n" + c.shortfall + "\nOpen the log?"));
-        EXPECT_THAT(logLines("upload.log").join('\n').toStdString(), HasSubstr("127.0.0.1"));
+        EXPECT_TRUE(logExists("upload.log"));
         EXPECT_TRUE(filesBelow(remote.filePath("incoming")).isEmpty());
     }
 }

@@ -156,9 +156,7 @@ TEST_F(FtpSourceTest, RefusalsAndFailuresAreReported) {
     w->DownloadConnection.Port = FtpServerProcess::freePort("127.0.0.1");
     click(*w, "pbDisconnect");
     click(*w, "pbConnect");
-    const QStringList shown = MessageBox::takeShownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_THAT(shown.first().toStdString(), StartsWith("Host not found. Operation aborted.\n"));
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre("Host not found. Operation aborted.\nconnection refused"));
     EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
 }
 
@@ -347,16 +345,6 @@ TEST_F(FtpSourceTest, TheLoginFolderIsListedWithoutAnEmptyCwd) {
         EXPECT_THAT(names(w->items()->rows()), ElementsAre("pub")) << path;
         EXPECT_EQ(ftpPath(*w), "") << path;
     }
-}
-
-TEST_F(FtpSourceTest, AFailedConnectionSaysWhyBelowTheHostNotFoundLine) {
-    writeFtpSettings("photos");
-    auto w = open();
-    w->DownloadConnection.Password = "wrong";
-    click(*w, "pbConnect");
-    EXPECT_THAT(MessageBox::takeShownTexts(),
-                ElementsAre("Host not found. Operation aborted.\nAuthentication failed."));
-    EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
 }
 
 }  // namespace

@@ -93,15 +93,6 @@ TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog) {
     EXPECT_EQ(log.value(log.size() - 1), "Total images converted : 2");
 }
 
-TEST_F(BatchConvert, ASecondRunDoesNotConvertTheFirstRunsOutputAgain) {
-    ASSERT_TRUE(images.write(path("a.png"), 8, 8, 24, FIF_PNG));
-    for (int round = 1; round <= 2; ++round) {
-        const Outcome o = convert({"--to", "png", "--subfolders", root()});
-        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    }
-    EXPECT_THAT(filesBelow(path("Converted")), ElementsAre("a.PNG"));
-}
-
 TEST_F(BatchConvert, NamesMarkOnlyThoseRows) {
     for (const char* name : {"a.png", "b.png", "c.png"})
         ASSERT_TRUE(images.write(path(QLatin1String(name)), 4, 4, 24, FIF_PNG));

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,14 +52,27 @@ void TfrmMain::reportRefusal(const TFTPError& error) {
     MessageBox::error(this, error.Text);
 }
 
-// The upload job ends without a word at any refusal, so an upload to a TLS server whose certificate
-// nobody has trusted would fail unseen: before it starts, the user is asked as on Connect.
+// An upload to a TLS server whose certificate nobody has trusted could only fail: before it starts,
+// the user is asked as on Connect. The trial connection runs off the window's thread, so that the
+// window keeps painting while the server is slow.
 void TfrmMain::askToTrustUploadServer() {
     if (!UploadConnection.Tls)
         return;
-    TFTPSession probe;
-    probe.applySettings(withTrust(UploadConnection, TrustedCertificates));
-    if (!probe.Connect() && askToTrust(probe, TrustedCertificates, this))
+    RemoteBrowser probe;
+    QEventLoop loop;
+    BrowseAnswer answer;
+    connect(&probe, &RemoteBrowser::answered, &loop, [&](const BrowseAnswer& a) {
+        answer = a;
+        loop.quit();
+    });
+    BrowseRequest request;
+    request.kind = BrowseRequest::Kind::Connect;
+    request.connection = withTrust(UploadConnection, TrustedCertificates);
+    if (!probe.start(request))
+        return;
+    loop.exec();
+    if (!answer.ok &&
+        askToTrust(answer.error, answer.host, answer.serverFingerprint, TrustedCertificates, nullptr))
         storeConnectionSettings();
 }
 

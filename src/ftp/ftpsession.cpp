@@ -499,17 +499,24 @@ bool TFTPSession::heardOutAfter(const Transfer& transfer) {
         return false;
     if (ownStop && !m_abortRequested)
         m_control->sendUnanswered(QStringLiteral("ABOR"));
-    m_control->sendUnanswered(QStringLiteral("NOOP"));
     std::optional<TFTPReply> first;
+    if (!hearOutUntilNoop(first))
+        return false;
+    if (storeBroken && first && first->Code >= 400)
+        m_error = {TFTPError::Kind::Reply, first->text()};
+    return true;
+}
+
+// Sends NOOP and reads every reply up to its 200: the replies still owed for a transfer, whose
+// number differs between servers. first takes the first of them, when there was one.
+bool TFTPSession::hearOutUntilNoop(std::optional<TFTPReply>& first) {
+    m_control->sendUnanswered(QStringLiteral("NOOP"));
     for (int replies = 0; replies < 4; ++replies) {
         const std::optional<TFTPReply> reply = heardOut();
         if (!reply)
             return false;
-        if (reply->Code == 200) {
-            if (storeBroken && first && first->Code >= 400)
-                m_error = {TFTPError::Kind::Reply, first->text()};
+        if (reply->Code == 200)
             return true;
-        }
         if (!first)
             first = reply;
     }
@@ -616,9 +623,14 @@ bool TFTPSession::readTransferEnd(Transfer& transfer) {
     const std::optional<TFTPReply> end = readReply({225, 226, 250, 426, 450});
     if (!end)
         return false;
+    // A transfer the server broke off ends with 426 or 450 and, on some servers only, a 226 after it:
+    // no more is waited for than what comes before the answer to a NOOP.
     if (end->Code == 426 || end->Code == 450) {
-        if (!readReply({226, 225}))
-            return false;
+        std::optional<TFTPReply> after;
+        if (!hearOutUntilNoop(after)) {
+            Disconnect();
+            return fail(TFTPError::Kind::Aborted, end->text());
+        }
         transfer.endedAborted = true;
         transfer.abortReply = *end;
     }

@@ -134,6 +134,7 @@ private:
     bool moveData(TFTPDataConnection& data, Transfer& transfer);
     void dropTransfer(const Transfer& transfer);
     bool heardOutAfter(const Transfer& transfer);
+    bool hearOutUntilNoop(std::optional<TFTPReply>& first);
     std::optional<TFTPReply> heardOut();
     bool dataBroken(const QTcpSocket& socket);
     bool receive(Transfer& transfer);

@@ -75,7 +75,8 @@ TEST_F(DownJobScripted, DataConnectionDroppedInTheMiddleOfAFileKeepsTheOldCopy) 
                                             S::expect("RETR a.jpg"), S::send("150 sending\r\n"),
                                             S::sendData("first half"),
                                             S::send("426 Connection closed; transfer aborted.\r\n"),
-                                            S::send("226 Closing data connection.\r\n"), S::waitForClose()});
+                                            S::send("226 Closing data connection.\r\n"), S::expect("NOOP"),
+                                            S::send("200 ok\r\n"), S::waitForClose()});
     ASSERT_TRUE(QDir().mkpath(down()));
     ASSERT_TRUE(writeFile(down() + "/a.jpg", "old copy"));
     const DownRun result = run(server, {remoteRow("a.jpg", true)});

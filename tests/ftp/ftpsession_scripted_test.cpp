@@ -175,6 +175,8 @@ TEST(TFTPSessionScripted, ListingEndingWith426Then226IsKeptButAFetchIsNot) {
                                                 S::sendData(listing),
                                                 S::send("426 Connection closed; transfer aborted.\r\n"),
                                                 S::send("226 Closing data connection.\r\n"),
+                                                S::expect("NOOP"),
+                                                S::send("200 ok\r\n"),
                                                 S::expect("PORT "),
                                                 S::send("200 ok\r\n"),
                                                 S::expect("RETR a.jpg"),
@@ -182,6 +184,8 @@ TEST(TFTPSessionScripted, ListingEndingWith426Then226IsKeptButAFetchIsNot) {
                                                 S::sendData("new-but-cut"),
                                                 S::send("426 Connection closed; transfer aborted.\r\n"),
                                                 S::send("226 Closing data connection.\r\n"),
+                                                S::expect("NOOP"),
+                                                S::send("200 ok\r\n"),
                                                 S::expect("PWD"),
                                                 S::send("257 \"/\"\r\n"),
                                                 S::waitForClose(),
@@ -211,8 +215,9 @@ TEST(TFTPSessionScripted, ListingEndingWith426Then226IsKeptButAFetchIsNot) {
     EXPECT_EQ(server.problem(), QString());
 }
 
-// 225, 226 and 250 end a transfer well; 426 or 450, each followed by 225 or 226, end it aborted, which
-// fails a fetch or a store. The second reply is read either way, so the next command gets its own answer.
+// 225, 226 and 250 end a transfer well; 426 or 450, alone or followed by 225 or 226, end it aborted,
+// which fails a fetch or a store. A NOOP marks where the replies owed for it end, so the next command
+// gets its own answer and a server that sends nothing after the 426 is not waited for.
 TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
     struct Case {
         bool store;
@@ -229,6 +234,8 @@ TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
         {true, {"250 Requested file action okay, completed.\r\n"}, {}},
         {true, {"426 Connection closed; transfer aborted.\r\n", "226 Closing data connection.\r\n"}, aborted},
         {true, {"450 Requested file action not taken.\r\n", "225 No transfer.\r\n"}, notTaken},
+        {true, {"426 Failure reading network stream.\r\n"}, QStringLiteral("Failure reading network stream.")},
+        {false, {"450 Requested file action not taken.\r\n"}, notTaken},
     };
     QTemporaryDir dir;
     const QString local = dir.filePath(QStringLiteral("a.jpg"));
@@ -245,6 +252,8 @@ TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
                                           c.store ? S::holdData() : S::sendData("picture")};
         for (const QByteArray& reply : c.ending)
             script << S::send(reply);
+        if (!c.error.isEmpty())
+            script << S::expect("NOOP") << S::send("200 ok\r\n");
         script << S::expect("PWD") << S::send("257 \"/\"\r\n") << S::waitForClose();
         ScriptedFtpServer server(script);
         TFTPSession session;

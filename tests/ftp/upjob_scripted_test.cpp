@@ -50,19 +50,29 @@ protected:
 // it off the new name (a later run would leave a listed name alone and keep the partial file).
 TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesWhatItStored) {
     ASSERT_TRUE(writeFile(local("a.jpg"), QByteArray(1000, 'n')));
+    // Some servers follow the 426 with a 226, most send nothing more: neither is waited for in vain.
     struct Case {
         bool overwrite;
         QByteArray listing;
         QByteArray storedAs;
+        QByteArray after426;
     };
-    for (const Case& c : {Case{true, kOldA, ".vantorix-"}, Case{false, "", "a.jpg"}}) {
-        ScriptedFtpServer server(
-            loginEnterAndList(c.listing) +
-            QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"), S::expect("STOR " + c.storedAs),
-                           S::send("150 go\r\n"), S::holdData(),
-                           S::send("426 Connection closed; transfer aborted.\r\n"),
-                           S::send("226 Closing data connection.\r\n"), S::expect("DELE " + c.storedAs),
-                           S::send("250 deleted\r\n"), S::waitForClose()});
+    const Case cases[] = {{true, kOldA, ".vantorix-", "226 Closing data connection.\r\n"},
+                          {false, "", "a.jpg", "226 Closing data connection.\r\n"},
+                          {true, kOldA, ".vantorix-", ""}};
+    for (const Case& c : cases) {
+        QList<S::Step> broken{S::expect("PORT "),
+                              S::send("200 ok\r\n"),
+                              S::expect("STOR " + c.storedAs),
+                              S::send("150 go\r\n"),
+                              S::holdData(),
+                              S::send("426 Connection closed; transfer aborted.\r\n")};
+        if (!c.after426.isEmpty())
+            broken << S::send(c.after426);
+        ScriptedFtpServer server(loginEnterAndList(c.listing) + broken +
+                                 QList<S::Step>{S::expect("NOOP"), S::send("200 ok\r\n"),
+                                                S::expect("DELE " + c.storedAs), S::send("250 deleted\r\n"),
+                                                S::waitForClose()});
         const UpJobResult result = run(server, localRows(m_dir.path(), false), c.overwrite);
         server.finish();
 
@@ -71,9 +81,9 @@ TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesWhatIt
         EXPECT_EQ(result.error.Text, "Connection closed; transfer aborted.");
         EXPECT_EQ(result.filesNotUploaded, 1);
         const QList<QByteArray> received = server.received();
-        ASSERT_GE(received.size(), 2);
-        // The file removed is the one stored; nothing else touched a.jpg.
-        EXPECT_EQ(received.last().mid(5), received[received.size() - 2].mid(5));
+        ASSERT_GE(received.size(), 3);
+        // The file removed is the one stored (a NOOP between them); nothing else touched a.jpg.
+        EXPECT_EQ(received.last().mid(5), received[received.size() - 3].mid(5));
         EXPECT_EQ(received.last().left(5), "DELE ");
     }
 }

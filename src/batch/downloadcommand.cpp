@@ -2,6 +2,7 @@
 
 #include "batch/consoleline.h"
 #include "batch/downloadrequest.h"
+#include "batch/failuretext.h"
 #include "batch/interruptflag.h"
 #include "batch/jobreport.h"
 #include "batch/printablename.h"
@@ -67,7 +68,7 @@ int reportEnd(const DownJobResult& result, const DownloadRequest& request) {
             [[fallthrough]];
         case Ending::FtpFailed:
             printLine(stderr,
-                      kCommand + QStringLiteral("the download stopped: ") + printableName(result.error.Text));
+                      kCommand + QStringLiteral("the download stopped: ") + failureText(result.error));
             return kExitSomeFailed;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "batch/lscommand.h"
 
 #include "batch/connectionoptions.h"
+#include "batch/failuretext.h"
 #include "batch/printablename.h"
 #include "ftp/ftpsession.h"
 #include "ftp/ftpsettings.h"
@@ -73,7 +74,7 @@ int runLsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     session.applySettings(options.settings);
     if (!session.Connect()) {
         if (session.error().fromServer()) {
-            err << session.errorText() << '\n';
+            err << failureText(session.error()) << '\n';
             return 1;
         }
         err << "Host not found. Operation aborted.\n";

@@ -1,5 +1,6 @@
 #include "batch/remoterowlisting.h"
 
+#include "batch/failuretext.h"
 #include "batch/jobreport.h"
 #include "batch/printablename.h"
 #include "ftp/ftpsession.h"
@@ -10,7 +11,7 @@
 namespace {
 
 ListingFailure refused(const TFTPSession& session) {
-    return {printableName(session.errorText()), kExitSomeFailed};
+    return {failureText(session.error()), kExitSomeFailed};
 }
 
 std::optional<UsageError> markNamed(QList<ItemData>& rows, const QStringList& names, const QString& folder) {

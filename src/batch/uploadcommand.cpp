@@ -1,6 +1,7 @@
 #include "batch/uploadcommand.h"
 
 #include "batch/consoleline.h"
+#include "batch/failuretext.h"
 #include "batch/interruptflag.h"
 #include "batch/jobreport.h"
 #include "batch/printablename.h"
@@ -64,8 +65,7 @@ int reportEnd(const UpJobResult& result, const UploadRequest& request) {
         return kExitUnreachable;
     }
     if (result.ending != Ending::Completed) {
-        printLine(stderr,
-                  kCommand + QStringLiteral("the upload stopped: ") + printableName(result.error.Text));
+        printLine(stderr, kCommand + QStringLiteral("the upload stopped: ") + failureText(result.error));
         return kExitSomeFailed;
     }
     return kExitDone;

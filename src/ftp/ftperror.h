@@ -30,7 +30,9 @@ struct TFTPError {
     int LimitMs = 0;  // for a Timeout, the limit that ran out
 
     bool isSet() const { return ErrorKind != Kind::None; }
-    // The server was reached and said no (a refused command, an untrusted certificate): the text
-    // tells the user more than that the host could not be reached.
-    bool fromServer() const { return ErrorKind == Kind::Reply || ErrorKind == Kind::Untrusted; }
+    // The server was reached and said no (a refused command, an untrusted certificate, a connection
+    // it closed): the text tells the user more than that the host could not be reached.
+    bool fromServer() const {
+        return ErrorKind == Kind::Reply || ErrorKind == Kind::Untrusted || ErrorKind == Kind::Closed;
+    }
 };

@@ -1,6 +1,7 @@
 #include "batch/lscommand.h"
 #include "ftpserverprocess.h"
 #include "qtprinters.h"
+#include "scriptedftpserver.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -106,6 +107,16 @@ TEST_F(LsCommand, ReportsRefusalsUnreachableHostsAndBadUsage) {
                                      QStringLiteral("--port"), QString::number(closedPort)});
     EXPECT_EQ(unreachable.code, 3);
     EXPECT_EQ(unreachable.err, QStringLiteral("Host not found. Operation aborted.\n"));
+
+    // A server that was reached and closed the connection after the password is no unreachable host.
+    using S = ScriptedFtpServer;
+    ScriptedFtpServer closing({S::send("220 ready\r\n"), S::expect("USER "), S::send("331 pw\r\n"),
+                               S::expect("PASS "), S::close()});
+    const LsRun closed = runLs({QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("--port"), QString::number(closing.port())});
+    closing.finish();
+    EXPECT_EQ(closed.code, 1);
+    EXPECT_EQ(closed.err, QStringLiteral("connection closed by the server\n"));
 
     for (const QStringList& bad :
          {QStringList{QStringLiteral("--port"), QStringLiteral("twenty")},

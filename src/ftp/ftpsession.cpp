@@ -110,6 +110,7 @@ bool TFTPSession::Connect() {
     m_serverFingerprint.clear();
     m_passiveNow = m_dataMode == TFTPDataMode::Passive;
     m_epsvRefused = false;
+    m_noSizeCommand = false;
 
     TFTPWait wait(m_limits.ConnectMs, m_cancelCheck);
     TFTPError error;
@@ -260,6 +261,20 @@ bool TFTPSession::CreateFolder(const QString& name) {
 bool TFTPSession::RemoveFile(const QString& name) {
     m_error = {};
     return command(QStringLiteral("DELE ") + name, {250}).has_value();
+}
+
+std::optional<qint64> TFTPSession::RemoteSize(const QString& name) {
+    m_error = {};
+    if (m_noSizeCommand)
+        return std::nullopt;
+    const std::optional<TFTPReply> reply = command(QStringLiteral("SIZE ") + name, {213});
+    if (!reply) {
+        m_noSizeCommand = IsConnected() && (m_lastReply.Code == 500 || m_lastReply.Code == 502);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 size = reply->firstLine().trimmed().toLongLong(&ok);
+    return ok && size >= 0 ? std::optional<qint64>(size) : std::nullopt;
 }
 
 bool TFTPSession::RenameFile(const QString& from, const QString& to) {

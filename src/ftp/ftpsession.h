@@ -100,6 +100,9 @@ public:
     bool StoreFile(const QString& localPath, const QString& remoteName);
     bool CreateFolder(const QString& name);
     bool RemoveFile(const QString& name);
+    // The size of name as the server counts it (SIZE); nothing when the server does not say, and from
+    // then on without asking when it has no such command, until the next Connect.
+    std::optional<qint64> RemoteSize(const QString& name);
     // RNFR from, then RNTO to; whether an existing file named to is replaced is the server's choice.
     bool RenameFile(const QString& from, const QString& to);
     void AbortTransfer();
@@ -161,6 +164,7 @@ private:
     bool m_abortRequested = false;
     bool m_passiveNow = false;
     bool m_epsvRefused = false;
+    bool m_noSizeCommand = false;
     QString m_serverFingerprint;
 
     TFTPError m_error;

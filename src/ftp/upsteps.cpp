@@ -4,6 +4,7 @@
 #include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -107,7 +108,7 @@ bool UpSteps::fileStep(const FTPItemData& file) {
         writeLineOrAbort(m_log, QStringLiteral("Left alone, already there : ") + path);
         return true;
     } else {
-        stored = storeNew(file);
+        stored = m_renameRefused ? storeUnderItsName(file) : storeWhole(file, std::nullopt);
     }
     ++(stored ? m_result.filesStored : m_result.filesNotUploaded);
     if (stored) {
@@ -120,8 +121,9 @@ bool UpSteps::fileStep(const FTPItemData& file) {
     return false;
 }
 
-// The file goes to a temporary name in the same folder and is renamed over the old one once it arrived
-// whole. Where the server will not rename onto an existing name (or the old name differs in letter
+// The file goes to a temporary name in the same folder and gets its real name once it arrived whole,
+// so that a broken transfer never leaves a partial file under a name a later run would take as
+// uploaded. Where the server will not rename onto an existing name (or the old name differs in letter
 // case), the old file is deleted first; where it takes no rename at all, the file is stored again
 // under its own name after the delete.
 bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& listedName) {
@@ -135,6 +137,7 @@ bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& 
         return true;
     if (!m_session.IsConnected())
         return sessionFailed({});
+    m_renameRefused = !listedName;
     if (listedName) {
         if (!m_session.RemoveFile(*listedName)) {
             sessionFailed({});
@@ -147,12 +150,12 @@ bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& 
             return sessionFailed({});
     }
     removeLeftover(temporary);
-    return store(file, file.Name);
+    return storeUnderItsName(file);
 }
 
-// A name the folder did not hold: what a broken store left under it is deleted, as a later run leaves
-// a listed name alone and would keep the partial file for good.
-bool UpSteps::storeNew(const FTPItemData& file) {
+// Where the server takes no rename, a new file goes straight to its name (what a broken store left
+// under it is deleted): a temporary name would stay behind on a server that lets nobody delete either.
+bool UpSteps::storeUnderItsName(const FTPItemData& file) {
     if (store(file, file.Name))
         return true;
     removeLeftover(file.Name);
@@ -163,7 +166,20 @@ bool UpSteps::store(const FTPItemData& file, const QString& remoteName) {
     m_storing = true;
     const bool stored = m_session.StoreFile(file.LocalPath, remoteName);
     m_storing = false;
-    return stored || sessionFailed({});
+    return (stored || sessionFailed({})) && arrivedWhole(file, remoteName);
+}
+
+// A store the server reports done is checked against its own count of the bytes, where it keeps one.
+bool UpSteps::arrivedWhole(const FTPItemData& file, const QString& remoteName) {
+    const std::optional<qint64> size = m_session.RemoteSize(remoteName);
+    if (!m_session.IsConnected())
+        return sessionFailed({});
+    const qint64 sent = QFileInfo(file.LocalPath).size();
+    if (!size || *size == sent)
+        return true;
+    m_result.error = {TFTPError::Kind::Aborted,
+                      QStringLiteral("The server holds %1 of the %2 bytes sent.").arg(*size).arg(sent)};
+    return false;
 }
 
 // Deletes what a failed or cancelled store left on the server, while the connection still allows it;

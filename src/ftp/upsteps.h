@@ -10,10 +10,10 @@ class TFTPSession;
 class WorkLog;
 
 // The upload step, the mirror step and the progress handler of one upload run, over the run's session
-// and log. A step returns false when the run ends there, with the reason in the result. With overwrite
-// on, a file reaches its real remote name only whole; what a broken or cancelled store left on the
-// server is deleted while the connection allows it, and so are the temporary files of earlier runs
-// found in a folder the run enters.
+// and log. A step returns false when the run ends there, with the reason in the result. A file
+// reaches its real remote name only whole, its size checked where the server tells it; what a broken
+// or cancelled store left on the server is deleted while the connection allows it, and so are the
+// temporary files of earlier runs found in a folder the run enters.
 class UpSteps {
 public:
     UpSteps(TFTPSession& session, WorkLog& log, UpJobHost& host, const UpParams& params, UpJobResult& result);
@@ -36,8 +36,9 @@ public:
 
 private:
     bool storeWhole(const FTPItemData& file, const std::optional<QString>& listedName);
-    bool storeNew(const FTPItemData& file);
     bool store(const FTPItemData& file, const QString& remoteName);
+    bool arrivedWhole(const FTPItemData& file, const QString& remoteName);
+    bool storeUnderItsName(const FTPItemData& file);
     void removeLeftover(const QString& remoteName);
     void removeEarlierTemporaries();
     QString temporaryName() const;
@@ -54,7 +55,8 @@ private:
     UploadWalk m_walk;
     RemoteNameSet m_remoteNames;
     UpStatus m_status;
-    QString m_here;           // the current remote folder below the upload folder, names joined by "/"
-    bool m_storing = false;   // progress reports belong to the current file's store
-    bool m_cleaning = false;  // deleting what a store left, after a cancel too
+    QString m_here;                // the current remote folder below the upload folder, names joined by "/"
+    bool m_storing = false;        // progress reports belong to the current file's store
+    bool m_cleaning = false;       // deleting what a store left, after a cancel too
+    bool m_renameRefused = false;  // the server would not give a temporary file a new name
 };

@@ -58,7 +58,7 @@ TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesWhatIt
         QByteArray after426;
     };
     const Case cases[] = {{true, kOldA, ".vantorix-", "226 Closing data connection.\r\n"},
-                          {false, "", "a.jpg", "226 Closing data connection.\r\n"},
+                          {false, "", ".vantorix-", "226 Closing data connection.\r\n"},
                           {true, kOldA, ".vantorix-", ""}};
     for (const Case& c : cases) {
         QList<S::Step> broken{S::expect("PORT "),
@@ -110,9 +110,37 @@ TEST_F(UpJobScripted, AStoreTheServerBreaksOffIsDeletedAndItsReplyIsTheCause) {
     EXPECT_EQ(received.last().mid(5), received[received.size() - 3].mid(5));
 }
 
-QList<S::Step> stored(const QByteArray& name) {
-    return {S::expect("PORT "),    S::send("200 ok\r\n"), S::expect("STOR " + name),
-            S::send("150 go\r\n"), S::holdData(),         S::send("226 stored\r\n")};
+// A store the server takes whole, and its answer to the SIZE that checks it.
+QList<S::Step> stored(const QByteArray& name, const QByteArray& sizeReply = "213 3\r\n") {
+    return {S::expect("PORT "), S::send("200 ok\r\n"),     S::expect("STOR " + name), S::send("150 go\r\n"),
+            S::holdData(),      S::send("226 stored\r\n"), S::expect("SIZE " + name), S::send(sizeReply)};
+}
+
+// A new name gets the file under a temporary name first. The server's own count decides whether it
+// arrived whole: one byte short is a failed store whose file is deleted; no SIZE at all is trusted.
+TEST_F(UpJobScripted, TheServersSizeDecidesWhetherAStoreArrivedWhole) {
+    ASSERT_TRUE(writeFile(local("a.jpg"), "new"));
+    const QList<S::Step> renamed = {S::expect("RNFR .vantorix-"), S::send("350 go on\r\n"),
+                                    S::expect("RNTO a.jpg"), S::send("250 renamed\r\n")};
+    const QList<S::Step> deleted = {S::expect("DELE .vantorix-"), S::send("250 deleted\r\n")};
+    struct Case {
+        QByteArray sizeReply;
+        QList<S::Step> then;
+        QString error;
+    };
+    const Case cases[] = {{"213 2\r\n", deleted, "The server holds 2 of the 3 bytes sent."},
+                          {"502 SIZE not understood\r\n", renamed, ""},
+                          {"213 3\r\n", renamed, ""}};
+    for (const Case& c : cases) {
+        ScriptedFtpServer server(loginEnterAndList("") + stored(".vantorix-", c.sizeReply) + c.then +
+                                 QList<S::Step>{S::waitForClose()});
+        const UpJobResult result = run(server, localRows(m_dir.path(), false), false);
+        server.finish();
+
+        EXPECT_EQ(server.problem(), QString()) << c.sizeReply.toStdString();
+        EXPECT_EQ(result.filesStored, c.error.isEmpty() ? 1 : 0);
+        EXPECT_EQ(result.error.Text, c.error);
+    }
 }
 
 TEST_F(UpJobScripted, AServerThatWillNotRenameOntoAFileHasItDeletedFirst) {
@@ -137,6 +165,30 @@ TEST_F(UpJobScripted, AServerThatWillNotRenameOntoAFileHasItDeletedFirst) {
         EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
         EXPECT_EQ(result.filesStored, 1);
     }
+}
+
+// A server that lets nobody rename (nor delete) keeps the first temporary file; every later new file
+// goes straight to its own name rather than leave one more behind.
+TEST_F(UpJobScripted, WithoutRenameNewFilesGoStraightToTheirNames) {
+    QList<ItemData> rows;
+    for (const QString& name : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}) {
+        ASSERT_TRUE(writeFile(local(name), "new"));
+        ItemData row;
+        row.Marked = true;
+        row.Name = name;
+        row.FullPath = local(name);
+        row.Ext = ".JPG";
+        rows << row;
+    }
+    ScriptedFtpServer server(loginEnterAndList("") + stored(".vantorix-") +
+                             QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("550 no\r\n"),
+                                            S::expect("DELE .vantorix-"), S::send("550 no\r\n")} +
+                             stored("a.jpg") + stored("b.jpg") + QList<S::Step>{S::waitForClose()});
+    const UpJobResult result = run(server, rows, false);
+    server.finish();
+
+    EXPECT_EQ(server.problem(), QString());
+    EXPECT_EQ(result.filesStored, 2);
 }
 
 TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {

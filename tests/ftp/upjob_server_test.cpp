@@ -112,12 +112,15 @@ TEST_F(UpJobServer, MirrorsATreeDepthFirstAndCreatesOnlyTheMissingFolders) {
               "local Fotos 2025/Ünïcödé/deeper/d.bmp");
     EXPECT_EQ(readFile(remote() + "/Fotos 2025/e.jpg"), "local a.jpg");
 
-    const QStringList sent = commands();
+    QStringList sent = commands();
+    sent.replaceInStrings(QRegularExpression("\\.vantorix-[0-9a-f]{16}\\.part"), "<temp>");
     EXPECT_EQ(sent.filter(QRegularExpression("^MKD ")), QStringList({"MKD Ünïcödé", "MKD deeper"}));
-    // Each folder is filled and left before its parent goes on.
+    // Each folder is filled and left before its parent goes on; a new file arrives under a temporary
+    // name, its size checked, and only then takes its own.
     const qsizetype deeper = sent.indexOf("CWD deeper");
     ASSERT_GE(deeper, 0) << sent.join('\n').toStdString();
-    EXPECT_EQ(sent.mid(deeper, 5), QStringList({"CWD deeper", "LIST", "STOR d.bmp", "CDUP", "LIST"}))
+    EXPECT_EQ(sent.mid(deeper, 8), QStringList({"CWD deeper", "LIST", "STOR <temp>", "SIZE <temp>",
+                                                "RNFR <temp>", "RNTO d.bmp", "CDUP", "LIST"}))
         << sent.join('\n').toStdString();
     EXPECT_EQ(sent.count("CDUP"), 3);
     ASSERT_FALSE(host.statuses.isEmpty());
@@ -162,8 +165,8 @@ TEST_F(UpJobServer, OverwriteDecidesHowAnExistingRemoteNameInAnyLetterCaseIsTrea
     };
     const QList<Case> cases = {
         {false, "a.jpg", {"a.jpg"}, {}},
-        {true, "a.jpg", {"A.JPG"}, {"STOR <temp>", "DELE a.jpg", "RNFR <temp>", "RNTO A.JPG"}},
-        {true, "A.JPG", {"A.JPG"}, {"STOR <temp>", "RNFR <temp>", "RNTO A.JPG"}},
+        {true, "a.jpg", {"A.JPG"}, {"STOR <temp>", "SIZE <temp>", "DELE a.jpg", "RNFR <temp>", "RNTO A.JPG"}},
+        {true, "A.JPG", {"A.JPG"}, {"STOR <temp>", "SIZE <temp>", "RNFR <temp>", "RNTO A.JPG"}},
     };
     ASSERT_TRUE(writeFile(local("A.JPG"), "new"));
     for (const Case& c : cases) {
@@ -190,7 +193,7 @@ TEST_F(UpJobServer, OverwriteDecidesHowAnExistingRemoteNameInAnyLetterCaseIsTrea
     }
 }
 
-// With overwrite on the store goes to a temporary name, with it off to the file's own: either is deleted.
+// The store goes to a temporary name, with overwrite on or off, and is deleted.
 TEST_F(UpJobServer, CancelDuringAHugeFileAbortsItDeletesWhatItStoredAndLeavesTheOldRemoteFile) {
     QFile huge(local("huge.tif"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(kHugeSize));
@@ -220,8 +223,7 @@ TEST_F(UpJobServer, CancelDuringAHugeFileAbortsItDeletesWhatItStoredAndLeavesThe
         }
         QStringList sent = commands().filter(QRegularExpression("^(STOR|DELE|RNFR|RNTO)"));
         sent.replaceInStrings(QRegularExpression("\\.vantorix-[0-9a-f]{16}\\.part"), "<temp>");
-        const QString stored = overwrite ? "<temp>" : "huge.tif";
-        EXPECT_EQ(sent, QStringList({"STOR " + stored, "DELE " + stored}));
+        EXPECT_EQ(sent, QStringList({"STOR <temp>", "DELE <temp>"}));
         const QStringList log = maskedLogLines(local("upload.log"));
         EXPECT_EQ(log.mid(log.size() - 3),
                   QStringList({"Not stored : huge.tif : cancelled",
@@ -246,7 +248,10 @@ TEST_F(UpJobServer, LeftoverTemporaryFilesAreRemovedOnEntry) {
     EXPECT_EQ(treeBelow(remote()),
               QStringList({"a.jpg", "album", "album/b.png", "album/holiday.part", "holiday.part"}));
     const QStringList sent = commands().filter(QRegularExpression("^(DELE|STOR|CWD album)"));
-    EXPECT_EQ(sent, QStringList({"DELE " + old, "STOR a.jpg", "CWD album", "DELE " + old, "STOR b.png"}));
+    ASSERT_EQ(sent.size(), 5) << sent.join('\n').toStdString();
+    EXPECT_EQ(sent[0], "DELE " + old);
+    EXPECT_EQ(sent[2], "CWD album");
+    EXPECT_EQ(sent[3], "DELE " + old);
     const QStringList log = maskedLogLines(local("upload.log"));
     EXPECT_TRUE(log.contains("Leftover removed : album/" + old)) << log.join('\n').toStdString();
 }

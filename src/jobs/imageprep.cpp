@@ -1,11 +1,13 @@
 #include "jobs/imageprep.h"
 
 #include "core/units.h"
+#include "jobs/bmpchannels.h"
 #include "jobs/convparams.h"
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
+#include "jobs/writerdepth.h"
 
 #include <QFile>
 
@@ -35,6 +37,11 @@ void makeSetBitsBlack(const FreeImageApi& api, FIBITMAP* bitmap) {
 
 bool isPlain24Bit(const FreeImageApi& api, FIBITMAP* image) {
     return api.GetImageType(image) == FIT_BITMAP && api.GetBPP(image) == 24;
+}
+
+QByteArray headOf(const QByteArray& path) {
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.read(kBmpMaskHeaderSize) : QByteArray();
 }
 
 qint64 ceilDiv(qint64 value, qint64 divisor) {
@@ -129,6 +136,8 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
     }
     if (!image)
         return image;
+    if (format == FIF_BMP)
+        applyBmpChannelMasks(api, image.get(), headOf(path));
     if (flags == 0)
         stored = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
     *originalSize = uprightSize(stored, exifOrientation(api, image.get()));
@@ -169,7 +178,7 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
     const OutputFormatRow* row = outputFormatAt(formatIndex);
     const Preparation preparation = row ? row->preparation : Preparation::ExactCopy;
     if (preparation == Preparation::ExactCopy)
-        return FiImage::borrow(image);
+        return storableImage(api, image, FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP));
     FiBitmap rgb = convertTo24Bits(api, image);
     if (!rgb)
         return {};

@@ -7,6 +7,7 @@
 #include "jobs/outputformats.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
+#include "jobs/tgaalpha.h"
 #include "jobs/writerdepth.h"
 
 #include <QFile>
@@ -39,9 +40,12 @@ bool isPlain24Bit(const FreeImageApi& api, FIBITMAP* image) {
     return api.GetImageType(image) == FIT_BITMAP && api.GetBPP(image) == 24;
 }
 
-QByteArray headOf(const QByteArray& path) {
+// The first size bytes of a file, or all of it when size is negative.
+QByteArray headOf(const QByteArray& path, qint64 size) {
     QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.read(kBmpMaskHeaderSize) : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return size < 0 ? file.readAll() : file.read(size);
 }
 
 qint64 ceilDiv(qint64 value, qint64 divisor) {
@@ -137,7 +141,9 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
     if (!image)
         return image;
     if (format == FIF_BMP)
-        applyBmpChannelMasks(api, image.get(), headOf(path));
+        applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
+    if (format == FIF_TARGA && api.GetBPP(image.get()) == 16)
+        image = withTgaAlphaBit(api, std::move(image), headOf(path, -1));
     if (flags == 0)
         stored = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
     *originalSize = uprightSize(stored, exifOrientation(api, image.get()));

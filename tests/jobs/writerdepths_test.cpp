@@ -1,5 +1,6 @@
 // Pictures of every depth come out as the reference decoder shows the source, in every writer that keeps
-// the picture as it is: 16- and 32-bit BMPs of each layout, 16-bit TGAs, 16-bit-a-channel PNGs.
+// the picture as it is: 16- and 32-bit BMPs of each layout, 16-bit TGAs with and without their alpha bit,
+// 16-bit-a-channel PNGs.
 #include "jobs/outputformats.h"
 #include "support/convjobfixture.h"
 #include "support/handmadeimages.h"
@@ -61,6 +62,8 @@ protected:
         writeFile("rgb555.bmp", handmadeBmp(kSize, {16, {}}));
         writeFile("rgb565.bmp", handmadeBmp(kSize, {16, {0xF800, 0x07E0, 0x001F, 0}}));
         writeFile("rgb16.tga", handmadeTga16(kSize, false));
+        writeFile("rgba16.tga", handmadeTga16(kSize, true));
+        writeFile("rgba16rle.tga", handmadeTga16(kSize, true, true));
         const int w = kSize.width();
         const int h = kSize.height();
         ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGB16, w, h).get(), path("rgb48.png")));

@@ -16,7 +16,7 @@ struct Rgba {
 Rgba patternAt(int x, int y, QSize size) {
     const int w = std::max(1, size.width() - 1);
     const int h = std::max(1, size.height() - 1);
-    return {x * 255 / w, y * 255 / h, (x + y) * 37 % 256, (x * size.height() + y) * 255 / (w * h + h)};
+    return {x * 255 / w, y * 255 / h, (x + y) * 37 % 256, (x + 2 * y) % 5 * 255 / 4};
 }
 
 quint32 packed(int value, quint32 mask) {
@@ -73,15 +73,17 @@ QByteArray handmadeBmp(QSize size, const BmpLayout& layout) {
     return file + info + pixels;
 }
 
-QByteArray handmadeTga16(QSize size, bool alphaBit) {
+QByteArray handmadeTga16(QSize size, bool alphaBit, bool rle) {
     QByteArray file(12, '\0');
-    file[2] = 2;  // uncompressed true colour
+    file[2] = char(rle ? 10 : 2);  // true colour, run-length encoded or not
     append(file, quint32(size.width()), 2);
     append(file, quint32(size.height()), 2);
     file.append(char(16));
     file.append(char(alphaBit ? 1 : 0));
     for (int y = size.height() - 1; y >= 0; --y) {
         for (int x = 0; x < size.width(); ++x) {
+            if (rle && x < 2)
+                file.append(char(x == 0 ? 0x80 : size.width() - 2));
             const Rgba c = patternAt(x, y, size);
             append(file, pixelWord(c, kPlain555) | (alphaBit && c.a >= 128 ? 0x8000 : 0), 2);
         }

@@ -6,7 +6,7 @@
 #include <array>
 
 // Image files written byte by byte, for header variants no library writes on request. Every picture is
-// the same colourful pattern with an alpha that runs from transparent to opaque.
+// the same colourful pattern with an alpha in five steps from transparent to opaque, no two rows alike.
 
 // Channel masks of a bit-field BMP: red, green, blue, alpha (0 for none).
 using BmpMasks = std::array<quint32, 4>;
@@ -18,5 +18,6 @@ struct BmpLayout {
 };
 
 QByteArray handmadeBmp(QSize size, const BmpLayout& layout);
-// An uncompressed 16-bit (5-5-5) Targa file, bottom row first; alphaBit stores alpha in the top bit.
-QByteArray handmadeTga16(QSize size, bool alphaBit);
+// A 16-bit (5-5-5) Targa file, bottom row first; alphaBit stores alpha in the top bit (set from half
+// opacity); rle starts each row with a one-pixel repeat packet and gives the rest as one raw packet.
+QByteArray handmadeTga16(QSize size, bool alphaBit, bool rle = false);

@@ -15,6 +15,9 @@ bool storesType(FREE_IMAGE_TYPE type, FREE_IMAGE_FORMAT format) {
 // Whether the writer stores a standard bitmap of this depth as it is.
 bool storesBitmap(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format) {
     switch (api.GetBPP(image)) {
+        case 1:
+        case 4:
+            return format != FIF_TARGA && format != FIF_XPM;
         case 16:
             return format == FIF_BMP || (format == FIF_TARGA && api.GetRedMask(image) == kRed555Mask);
         case 32:
@@ -56,5 +59,6 @@ FiImage storableImage(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMA
     }
     if (storesBitmap(api, image, format))
         return FiImage::borrow(image);
-    return FiImage(owned(api, api.ConvertTo24Bits(image)));
+    const bool palette = api.GetBPP(image) < 8;
+    return FiImage(owned(api, palette ? api.ConvertTo8Bits(image) : api.ConvertTo24Bits(image)));
 }

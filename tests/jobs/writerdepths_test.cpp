@@ -65,6 +65,7 @@ protected:
         writeFile("rgba16.tga", handmadeTga16(kSize, true));
         writeFile("rgba16rle.tga", handmadeTga16(kSize, true, true));
         const int w = kSize.width();
+        ASSERT_TRUE(images.write(path("one.bmp"), w, kSize.height(), 1, FIF_BMP));
         const int h = kSize.height();
         ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGB16, w, h).get(), path("rgb48.png")));
         ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGBA16, w, h).get(), path("rgba64.png")));

@@ -60,7 +60,7 @@ FiBitmap withTgaAlphaBit(const FreeImageApi& api, FiBitmap image, const QByteArr
     const unsigned width = api.GetWidth(image.get());
     const unsigned height = api.GetHeight(image.get());
     if ((type != kTrueColour && type != kTrueColourRle) || byteAt(file, 16) != 16 ||
-        (descriptor & 0x0F) != 1 || unsigned(wordAt(file, 12)) != width ||
+        (descriptor & 0x0F) == 0 || unsigned(wordAt(file, 12)) != width ||
         unsigned(wordAt(file, 14)) != height)
         return image;
     const std::vector<bool> bits =

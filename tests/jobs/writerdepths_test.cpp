@@ -61,9 +61,10 @@ protected:
         writeFile("rgba32masks.bmp", handmadeBmp(kSize, {32, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, 108}));
         writeFile("rgb555.bmp", handmadeBmp(kSize, {16, {}}));
         writeFile("rgb565.bmp", handmadeBmp(kSize, {16, {0xF800, 0x07E0, 0x001F, 0}}));
-        writeFile("rgb16.tga", handmadeTga16(kSize, false));
-        writeFile("rgba16.tga", handmadeTga16(kSize, true));
-        writeFile("rgba16rle.tga", handmadeTga16(kSize, true, true));
+        writeFile("rgb16.tga", handmadeTga16(kSize, 0));
+        writeFile("rgba16.tga", handmadeTga16(kSize, 1));
+        writeFile("rgba16eight.tga", handmadeTga16(kSize, 8));
+        writeFile("rgba16rle.tga", handmadeTga16(kSize, 1, true));
         const int w = kSize.width();
         ASSERT_TRUE(images.write(path("one.bmp"), w, kSize.height(), 1, FIF_BMP));
         const int h = kSize.height();
@@ -109,7 +110,7 @@ TEST_F(WriterDepths, EveryDepthComesOutAsTheReferenceReadsTheSource) {
 // picture alone.
 TEST_F(WriterDepths, SixteenBitPicturesGiveTheSameBytesEveryRun) {
     writeFile("rgb565.bmp", handmadeBmp(kSize, {16, {0xF800, 0x07E0, 0x001F, 0}}));
-    writeFile("rgb16.tga", handmadeTga16(kSize, false));
+    writeFile("rgb16.tga", handmadeTga16(kSize, 0));
     ASSERT_TRUE(images.write(path("a.png"), 64, 64, 32, FIF_PNG));
     listRoot();
     host.options.formatIndex = 8;

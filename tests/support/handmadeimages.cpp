@@ -73,19 +73,19 @@ QByteArray handmadeBmp(QSize size, const BmpLayout& layout) {
     return file + info + pixels;
 }
 
-QByteArray handmadeTga16(QSize size, bool alphaBit, bool rle) {
+QByteArray handmadeTga16(QSize size, int attributeBits, bool rle) {
     QByteArray file(12, '\0');
     file[2] = char(rle ? 10 : 2);  // true colour, run-length encoded or not
     append(file, quint32(size.width()), 2);
     append(file, quint32(size.height()), 2);
     file.append(char(16));
-    file.append(char(alphaBit ? 1 : 0));
+    file.append(char(attributeBits));
     for (int y = size.height() - 1; y >= 0; --y) {
         for (int x = 0; x < size.width(); ++x) {
             if (rle && x < 2)
                 file.append(char(x == 0 ? 0x80 : size.width() - 2));
             const Rgba c = patternAt(x, y, size);
-            append(file, pixelWord(c, kPlain555) | (alphaBit && c.a >= 128 ? 0x8000 : 0), 2);
+            append(file, pixelWord(c, kPlain555) | (attributeBits > 0 && c.a >= 128 ? 0x8000 : 0), 2);
         }
     }
     return file;

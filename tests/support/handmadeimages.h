@@ -18,6 +18,7 @@ struct BmpLayout {
 };
 
 QByteArray handmadeBmp(QSize size, const BmpLayout& layout);
-// A 16-bit (5-5-5) Targa file, bottom row first; alphaBit stores alpha in the top bit (set from half
-// opacity); rle starts each row with a one-pixel repeat packet and gives the rest as one raw packet.
-QByteArray handmadeTga16(QSize size, bool alphaBit, bool rle = false);
+// A 16-bit (5-5-5) Targa file, bottom row first, whose descriptor counts attributeBits; with any, the
+// top bit of each pixel holds alpha (set from half opacity). rle starts each row with a one-pixel repeat
+// packet and gives the rest as one raw packet.
+QByteArray handmadeTga16(QSize size, int attributeBits, bool rle = false);

@@ -5,6 +5,7 @@
 #include "jobs/outputnaming.h"
 #include "jobs/pageimage.h"
 #include "jobs/replacingsave.h"
+#include "jobs/writerdepth.h"
 
 #include <QFile>
 
@@ -91,11 +92,12 @@ bool ConversionStep::convertImage(const ConvItemData& record, FIBITMAP* image, Q
 
 bool ConversionStep::appendToTarget(FIBITMAP* image) {
     // A page that could not be made is not added, and the log says so.
-    if (!image) {
+    const FiImage storable = image ? storableImage(*m_api, image, FIF_TIFF) : FiImage();
+    if (!storable) {
         log(QStringLiteral("Saving image fail : ") + m_targetPath);
         return false;
     }
-    m_api->AppendPage(m_target.get(), image);
+    m_api->AppendPage(m_target.get(), storable.get());
     log(QStringLiteral("Converted page added to the resulting multibitmap image"));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "jobs/fileconversion.h"
 
 #include "jobs/pageimage.h"
+#include "jobs/writerdepth.h"
 
 #include <QFile>
 
@@ -11,10 +12,15 @@ PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize original
     PageOutcome page;
     page.locked = true;
     const FiImage resized = resizeImage(api, image, originalSize, request.recipe);
-    if (resized)
-        page.data = request.forSingleTiff
-                        ? encodeInMemory(api, resized.get(), FIF_TIFF, 0)
-                        : encodeImage(api, resized.get(), request.recipe.formatIndex, scratchFile);
+    if (!resized)
+        return page;
+    if (!request.forSingleTiff) {
+        page.data = encodeImage(api, resized.get(), request.recipe.formatIndex, scratchFile);
+        return page;
+    }
+    const FiImage storable = storableImage(api, resized.get(), FIF_TIFF);
+    if (storable)
+        page.data = encodeInMemory(api, storable.get(), FIF_TIFF, 0);
     return page;
 }
 

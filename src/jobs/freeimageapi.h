@@ -36,6 +36,8 @@ struct FreeImageApi {
     decltype(&::FreeImage_GetPixelColor) GetPixelColor = nullptr;
     decltype(&::FreeImage_SetPixelColor) SetPixelColor = nullptr;
     decltype(&::FreeImage_IsTransparent) IsTransparent = nullptr;
+    decltype(&::FreeImage_GetRedMask) GetRedMask = nullptr;
+    decltype(&::FreeImage_ConvertTo8Bits) ConvertTo8Bits = nullptr;
     decltype(&::FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
     decltype(&::FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
     decltype(&::FreeImage_ConvertToGreyscale) ConvertToGreyscale = nullptr;

@@ -25,15 +25,16 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(GetBPP) && VTX_RESOLVE(GetImageType) && VTX_RESOLVE(GetColorType) &&
            VTX_RESOLVE(GetBits) && VTX_RESOLVE(GetScanLine) && VTX_RESOLVE(GetPitch) &&
            VTX_RESOLVE(GetPalette) && VTX_RESOLVE(GetPixelColor) && VTX_RESOLVE(SetPixelColor) &&
-           VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(ConvertTo24Bits) && VTX_RESOLVE(ConvertTo32Bits) &&
-           VTX_RESOLVE(ConvertToGreyscale) && VTX_RESOLVE(ConvertToType) && VTX_RESOLVE(Threshold) &&
-           VTX_RESOLVE(ColorQuantize) && VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite) &&
-           VTX_RESOLVE(OpenMemory) && VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) &&
-           VTX_RESOLVE(SaveToMemory) && VTX_RESOLVE(AcquireMemory) && VTX_RESOLVE(FIFSupportsReading) &&
-           VTX_RESOLVE(HasBackgroundColor) && VTX_RESOLVE(GetComplexChannel) &&
-           VTX_RESOLVE(ConvertToStandardType) && VTX_RESOLVE(ToneMapping) && VTX_RESOLVE(GetMetadata) &&
-           VTX_RESOLVE(SetMetadata) && VTX_RESOLVE(GetTagType) && VTX_RESOLVE(GetTagValue) &&
-           VTX_RESOLVE(Rotate) && VTX_RESOLVE(FlipHorizontal) && VTX_RESOLVE(FlipVertical);
+           VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(GetRedMask) && VTX_RESOLVE(ConvertTo8Bits) &&
+           VTX_RESOLVE(ConvertTo24Bits) && VTX_RESOLVE(ConvertTo32Bits) && VTX_RESOLVE(ConvertToGreyscale) &&
+           VTX_RESOLVE(ConvertToType) && VTX_RESOLVE(Threshold) && VTX_RESOLVE(ColorQuantize) &&
+           VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite) && VTX_RESOLVE(OpenMemory) &&
+           VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) && VTX_RESOLVE(SaveToMemory) &&
+           VTX_RESOLVE(AcquireMemory) && VTX_RESOLVE(FIFSupportsReading) && VTX_RESOLVE(HasBackgroundColor) &&
+           VTX_RESOLVE(GetComplexChannel) && VTX_RESOLVE(ConvertToStandardType) && VTX_RESOLVE(ToneMapping) &&
+           VTX_RESOLVE(GetMetadata) && VTX_RESOLVE(SetMetadata) && VTX_RESOLVE(GetTagType) &&
+           VTX_RESOLVE(GetTagValue) && VTX_RESOLVE(Rotate) && VTX_RESOLVE(FlipHorizontal) &&
+           VTX_RESOLVE(FlipVertical);
 #undef VTX_RESOLVE
 }
 

@@ -1,11 +1,14 @@
 #include "jobs/imageprep.h"
 
 #include "core/units.h"
+#include "jobs/bmpchannels.h"
 #include "jobs/convparams.h"
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
+#include "jobs/tgaalpha.h"
+#include "jobs/writerdepth.h"
 
 #include <QFile>
 
@@ -35,6 +38,14 @@ void makeSetBitsBlack(const FreeImageApi& api, FIBITMAP* bitmap) {
 
 bool isPlain24Bit(const FreeImageApi& api, FIBITMAP* image) {
     return api.GetImageType(image) == FIT_BITMAP && api.GetBPP(image) == 24;
+}
+
+// The first size bytes of a file, or all of it when size is negative.
+QByteArray headOf(const QByteArray& path, qint64 size) {
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return size < 0 ? file.readAll() : file.read(size);
 }
 
 qint64 ceilDiv(qint64 value, qint64 divisor) {
@@ -129,6 +140,10 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
     }
     if (!image)
         return image;
+    if (format == FIF_BMP)
+        applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
+    if (format == FIF_TARGA && api.GetBPP(image.get()) == 16)
+        image = withTgaAlphaBit(api, std::move(image), headOf(path, -1));
     if (flags == 0)
         stored = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
     *originalSize = uprightSize(stored, exifOrientation(api, image.get()));
@@ -169,7 +184,7 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
     const OutputFormatRow* row = outputFormatAt(formatIndex);
     const Preparation preparation = row ? row->preparation : Preparation::ExactCopy;
     if (preparation == Preparation::ExactCopy)
-        return FiImage::borrow(image);
+        return storableImage(api, image, FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP));
     FiBitmap rgb = convertTo24Bits(api, image);
     if (!rgb)
         return {};

@@ -1,0 +1,129 @@
+// Pictures of every depth come out as the reference decoder shows the source, in every writer that keeps
+// the picture as it is: 16- and 32-bit BMPs of each layout, 16-bit TGAs with and without their alpha bit,
+// 16-bit-a-channel PNGs.
+#include "jobs/outputformats.h"
+#include "support/convjobfixture.h"
+#include "support/handmadeimages.h"
+#include "support/toolprocess.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize kSize(7, 5);  // odd width: every row of 16 and 24 bits is padded
+
+// The picture as the reference decoder reads it: 8 bits a channel, red, green, blue, alpha, top row first.
+QByteArray referencePixels(const QString& path) {
+    QByteArray pixels;
+    QString error;
+    if (!runTool("/usr/bin/convert", {path, "-auto-orient", "-depth", "8", "rgba:-"}, &pixels, &error))
+        ADD_FAILURE() << error.toStdString();
+    return pixels;
+}
+
+// The largest difference of a colour channel, and of alpha, between two decoded pictures.
+struct Difference {
+    int colour = 0;
+    int alpha = 0;
+};
+
+Difference differenceOf(const QByteArray& a, const QByteArray& b) {
+    Difference d;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const int delta = std::abs(int(quint8(a[i])) - int(quint8(b[i])));
+        int& worst = i % 4 == 3 ? d.alpha : d.colour;
+        worst = std::max(worst, delta);
+    }
+    return d;
+}
+
+class WriterDepths : public ConvJobTest {
+protected:
+    void writeFile(const QString& name, const QByteArray& bytes) { writeText(name, bytes); }
+
+    // A 16-bit grey ramp over part of the range only, so a stretch to full contrast shows.
+    FiBitmap greyPart() const {
+        FiBitmap grey =
+            images.own(images.api().AllocateT(FIT_UINT16, kSize.width(), kSize.height(), 16, 0, 0, 0));
+        for (int y = 0; y < kSize.height(); ++y) {
+            auto* line = reinterpret_cast<quint16*>(images.api().GetScanLine(grey.get(), y));
+            for (int x = 0; x < kSize.width(); ++x)
+                line[x] = quint16(3000 + 5000 * x + 700 * y);
+        }
+        return grey;
+    }
+
+    void writeSources() {
+        writeFile("rgb32.bmp", handmadeBmp(kSize, {32, {}}));  // the fourth byte left zero
+        writeFile("bgr32masks.bmp", handmadeBmp(kSize, {32, {0xFF, 0xFF00, 0xFF0000, 0}}));
+        writeFile("rgba32masks.bmp", handmadeBmp(kSize, {32, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, 108}));
+        writeFile("rgb555.bmp", handmadeBmp(kSize, {16, {}}));
+        writeFile("rgb565.bmp", handmadeBmp(kSize, {16, {0xF800, 0x07E0, 0x001F, 0}}));
+        writeFile("rgb16.tga", handmadeTga16(kSize, 0));
+        writeFile("rgba16.tga", handmadeTga16(kSize, 1));
+        writeFile("rgba16eight.tga", handmadeTga16(kSize, 8));
+        writeFile("rgba16rle.tga", handmadeTga16(kSize, 1, true));
+        const int w = kSize.width();
+        ASSERT_TRUE(images.write(path("one.bmp"), w, kSize.height(), 1, FIF_BMP));
+        const int h = kSize.height();
+        ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGB16, w, h).get(), path("rgb48.png")));
+        ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGBA16, w, h).get(), path("rgba64.png")));
+        ASSERT_TRUE(images.save(FIF_PNG, greyPart().get(), path("grey16.png")));
+    }
+};
+
+TEST_F(WriterDepths, EveryDepthComesOutAsTheReferenceReadsTheSource) {
+    writeSources();
+    listRoot();
+    host.options.programFolder = VANTORIX_PROGRAM_DIR "/";  // the second reader takes the version 4 header
+    const struct {
+        int formatIndex;
+        const char* extension;
+        bool keepsAlpha;
+    } writers[] = {
+        {0, "BMP", true}, {8, "PNG", true}, {11, "TGA", true}, {12, "TIF", true}, {13, "XPM", false}};
+    for (const auto& writer : writers) {
+        host.options.formatIndex = writer.formatIndex;
+        EXPECT_EQ(runWithJobs(2).filesFailed, 0) << writer.extension;
+        for (const QString& source : filesBelow(root())) {
+            if (source.contains(u'/'))
+                continue;
+            const QString out = path("Converted/" + source.section(u'.', 0, 0) + u'.' + writer.extension);
+            SCOPED_TRACE((source + QStringLiteral(" as ") + writer.extension).toStdString());
+            const QByteArray expected = referencePixels(path(source));
+            const QByteArray got = referencePixels(out);
+            ASSERT_EQ(expected.size(), kSize.width() * kSize.height() * 4);
+            ASSERT_EQ(got.size(), expected.size());
+            const Difference d = differenceOf(expected, got);
+            EXPECT_LE(d.colour, 1);  // 16 bits to 8 and 5 bits to 8 round either way
+            if (writer.keepsAlpha) {
+                EXPECT_LE(d.alpha, 1);
+            }
+            EXPECT_TRUE(logLines().contains("Converted image saved to : " + out));
+        }
+    }
+}
+
+// Once in this process after other pictures, once in a helper of its own: what the writer reads is the
+// picture alone.
+TEST_F(WriterDepths, SixteenBitPicturesGiveTheSameBytesEveryRun) {
+    writeFile("rgb565.bmp", handmadeBmp(kSize, {16, {0xF800, 0x07E0, 0x001F, 0}}));
+    writeFile("rgb16.tga", handmadeTga16(kSize, 0));
+    ASSERT_TRUE(images.write(path("a.png"), 64, 64, 32, FIF_PNG));
+    listRoot();
+    host.options.formatIndex = 8;
+    QList<QByteArray> runs[2];
+    for (int jobs : {1, 2}) {
+        runWithJobs(jobs);
+        for (const char* name : {"Converted/rgb565.PNG", "Converted/rgb16.PNG"}) {
+            QFile file(path(QLatin1String(name)));
+            runs[jobs - 1] << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+    }
+    EXPECT_FALSE(runs[0].contains(QByteArray()));
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+}  // namespace

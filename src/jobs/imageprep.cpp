@@ -48,6 +48,15 @@ QByteArray headOf(const QByteArray& path, qint64 size) {
     return size < 0 ? file.readAll() : file.read(size);
 }
 
+constexpr qint64 kTgaHeaderSize = 18;
+
+// The library turns the Targa pictures stored bottom row first (the format's usual order) upside down,
+// and reads those stored top row first the right way up. False for a picture to turn back.
+bool tgaRowsUpright(const QByteArray& header) {
+    constexpr int kTopFirst = 0x20;
+    return header.size() < kTgaHeaderSize || (quint8(header[17]) & kTopFirst) != 0;
+}
+
 qint64 ceilDiv(qint64 value, qint64 divisor) {
     return (value + divisor - 1) / divisor;
 }
@@ -59,6 +68,17 @@ int jpegScaleFor(QSize original, QSize boxed) {
             return d;
     }
     return 1;
+}
+
+// The library's Targa writer marks its files as stored bottom row first but writes the top row first:
+// the picture goes to it upside down, in a copy of its own, so that every reader sees it upright.
+FiImage targaRowsForWriter(const FreeImageApi& api, FiImage image) {
+    if (!image)
+        return image;
+    FiImage turned(FiBitmap(api.Clone(image.get()), FiUnload{&api}));
+    if (!turned || !api.FlipVertical(turned.get()))
+        return {};
+    return turned;
 }
 
 // The TIFF writer seeks past its end to align what it writes next: a file reads the gap as zeros,
@@ -140,10 +160,7 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
     }
     if (!image)
         return image;
-    if (format == FIF_BMP)
-        applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
-    if (format == FIF_TARGA && api.GetBPP(image.get()) == 16)
-        image = withTgaAlphaBit(api, std::move(image), headOf(path, -1));
+    image = mendLibraryReading(api, format, path, std::move(image));
     if (flags == 0)
         stored = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
     *originalSize = uprightSize(stored, exifOrientation(api, image.get()));
@@ -151,6 +168,19 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
 }
 
 }  // namespace
+
+FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
+                            FiBitmap image) {
+    if (format == FIF_BMP)
+        applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
+    if (format != FIF_TARGA)
+        return image;
+    if (api.GetBPP(image.get()) == 16)
+        image = withTgaAlphaBit(api, std::move(image), headOf(path, -1));
+    if (image && !tgaRowsUpright(headOf(path, kTgaHeaderSize)))
+        api.FlipVertical(image.get());
+    return image;
+}
 
 FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
                     const ImageRecipe& recipe, QSize* originalSize) {
@@ -183,8 +213,11 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
     const auto own = [&](FIBITMAP* b) { return FiBitmap(b, FiUnload{&api}); };
     const OutputFormatRow* row = outputFormatAt(formatIndex);
     const Preparation preparation = row ? row->preparation : Preparation::ExactCopy;
-    if (preparation == Preparation::ExactCopy)
-        return storableImage(api, image, FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP));
+    if (preparation == Preparation::ExactCopy) {
+        const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
+        FiImage storable = storableImage(api, image, format);
+        return format == FIF_TARGA ? targaRowsForWriter(api, std::move(storable)) : std::move(storable);
+    }
     FiBitmap rgb = convertTo24Bits(api, image);
     if (!rgb)
         return {};

@@ -18,7 +18,9 @@ FiBitmap loadWhole(const FreeImageApi& api, const QByteArray& path) {
                        ? nullptr
                        : api.Load(format, path.constData(), 0),
                    FiUnload{&api});
-    return image ? uprightImage(api, std::move(image)) : readRefused(api, path, 0);
+    if (!image)
+        return readRefused(api, path, 0);
+    return uprightImage(api, mendLibraryReading(api, format, path, std::move(image)));
 }
 
 // The multi-page path takes the format from the name alone.

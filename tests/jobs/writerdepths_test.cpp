@@ -1,6 +1,6 @@
 // Pictures of every depth come out as the reference decoder shows the source, in every writer that keeps
 // the picture as it is: 16- and 32-bit BMPs of each layout, 16-bit TGAs with and without their alpha bit,
-// 16-bit-a-channel PNGs.
+// TGAs stored bottom row first, 16-bit-a-channel PNGs.
 #include "jobs/outputformats.h"
 #include "support/convjobfixture.h"
 #include "support/handmadeimages.h"
@@ -15,10 +15,11 @@ namespace {
 const QSize kSize(7, 5);  // odd width: every row of 16 and 24 bits is padded
 
 // The picture as the reference decoder reads it: 8 bits a channel, red, green, blue, alpha, top row first.
+// No -auto-orient: it would turn a Targa picture stored bottom row first upside down once more.
 QByteArray referencePixels(const QString& path) {
     QByteArray pixels;
     QString error;
-    if (!runTool("/usr/bin/convert", {path, "-auto-orient", "-depth", "8", "rgba:-"}, &pixels, &error))
+    if (!runTool("/usr/bin/convert", {path, "-depth", "8", "rgba:-"}, &pixels, &error))
         ADD_FAILURE() << error.toStdString();
     return pixels;
 }
@@ -71,6 +72,18 @@ protected:
         ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGB16, w, h).get(), path("rgb48.png")));
         ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGBA16, w, h).get(), path("rgba64.png")));
         ASSERT_TRUE(images.save(FIF_PNG, greyPart().get(), path("grey16.png")));
+        // Targa pictures as most writers store them: bottom row first.
+        QString error;
+        for (const char* target : {"rgb24bottomup.tga", "greybottomup.tga"}) {
+            const QStringList grey = QLatin1String(target).startsWith(QLatin1String("grey"))
+                                         ? QStringList{"-colorspace", "Gray"}
+                                         : QStringList{};
+            ASSERT_TRUE(runTool("/usr/bin/convert",
+                                QStringList{path("rgb48.png"), "-depth", "8"} + grey +
+                                    QStringList{path(QLatin1String(target))},
+                                nullptr, &error))
+                << error.toStdString();
+        }
     }
 };
 

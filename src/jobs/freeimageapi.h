@@ -36,6 +36,9 @@ struct FreeImageApi {
     decltype(&::FreeImage_GetPixelColor) GetPixelColor = nullptr;
     decltype(&::FreeImage_SetPixelColor) SetPixelColor = nullptr;
     decltype(&::FreeImage_IsTransparent) IsTransparent = nullptr;
+    decltype(&::FreeImage_GetTransparencyCount) GetTransparencyCount = nullptr;
+    decltype(&::FreeImage_GetTransparencyTable) GetTransparencyTable = nullptr;
+    decltype(&::FreeImage_SetTransparencyTable) SetTransparencyTable = nullptr;
     decltype(&::FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
     decltype(&::FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
     decltype(&::FreeImage_ConvertToGreyscale) ConvertToGreyscale = nullptr;
@@ -61,6 +64,16 @@ struct FreeImageApi {
     decltype(&::FreeImage_Rotate) Rotate = nullptr;
     decltype(&::FreeImage_FlipHorizontal) FlipHorizontal = nullptr;
     decltype(&::FreeImage_FlipVertical) FlipVertical = nullptr;
+
+    // Not the library's own: the TIFF codec under it, where it can be reached (all null otherwise).
+    struct TiffCodec {
+        void* (*Open)(const char* path, const char* mode) = nullptr;
+        int (*SetDirectory)(void* tiff, uint16_t index) = nullptr;
+        int (*GetField)(void* tiff, uint32_t tag, ...) = nullptr;
+        int (*ReadRGBAImageOriented)(void* tiff, uint32_t width, uint32_t height, uint32_t* raster,
+                                     int orientation, int stopOnError) = nullptr;
+        void (*Close)(void* tiff) = nullptr;
+    } tiff;
 
     // Not the library's own: the reader for files it refuses, when the binding has one (secondreader.h).
     const SecondReader* secondReader = nullptr;

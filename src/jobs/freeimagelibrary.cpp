@@ -25,7 +25,8 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(GetBPP) && VTX_RESOLVE(GetImageType) && VTX_RESOLVE(GetColorType) &&
            VTX_RESOLVE(GetBits) && VTX_RESOLVE(GetScanLine) && VTX_RESOLVE(GetPitch) &&
            VTX_RESOLVE(GetPalette) && VTX_RESOLVE(GetPixelColor) && VTX_RESOLVE(SetPixelColor) &&
-           VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(ConvertTo24Bits) && VTX_RESOLVE(ConvertTo32Bits) &&
+           VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(GetTransparencyCount) &&
+           VTX_RESOLVE(GetTransparencyTable) && VTX_RESOLVE(SetTransparencyTable) && VTX_RESOLVE(ConvertTo24Bits) && VTX_RESOLVE(ConvertTo32Bits) &&
            VTX_RESOLVE(ConvertToGreyscale) && VTX_RESOLVE(ConvertToType) && VTX_RESOLVE(Threshold) &&
            VTX_RESOLVE(ColorQuantize) && VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite) &&
            VTX_RESOLVE(OpenMemory) && VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) &&
@@ -45,6 +46,15 @@ void silenceTiffCodec(void* handle) {
         if (auto set = reinterpret_cast<Handler>(dlsym(handle, name)))
             set(nullptr);
     }
+}
+
+void findTiffCodec(void* handle, FreeImageApi::TiffCodec& codec) {
+    FreeImageApi::TiffCodec found;
+    if (resolve(handle, "TIFFOpen", found.Open) && resolve(handle, "TIFFSetDirectory", found.SetDirectory) &&
+        resolve(handle, "TIFFGetField", found.GetField) &&
+        resolve(handle, "TIFFReadRGBAImageOriented", found.ReadRGBAImageOriented) &&
+        resolve(handle, "TIFFClose", found.Close))
+        codec = found;
 }
 
 }  // namespace
@@ -76,6 +86,7 @@ std::unique_ptr<FreeImageLibrary> FreeImageLibrary::bind(const QStringList& cand
         FreeImageApi api;
         if (resolveAll(handle, api)) {
             silenceTiffCodec(handle);
+            findTiffCodec(handle, api.tiff);
             api.Initialise(FALSE);
             return std::make_unique<FreeImageLibrary>(Key{}, handle, api, candidate);
         }

@@ -26,7 +26,49 @@ QByteArray exifSegment(int orientation) {
     return segment + body;
 }
 
+quint32 crc32Of(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type) + data;
+    return bigEndian32(quint32(data.size())) + typed + bigEndian32(crc32Of(typed));
+}
+
 }  // namespace
+
+bool writeGreyPng(const QString& path, int depth, const QList<int>& samples, int transparent, int gamma) {
+    QByteArray header = bigEndian32(quint32(samples.size())) + bigEndian32(1);
+    header += char(depth);
+    header += QByteArray(4, '\0');  // grey, deflate, no filter method, not interlaced
+    QByteArray row(1 + (samples.size() * depth + 7) / 8, '\0');  // filter type 0, then the packed samples
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        const qsizetype bit = i * depth;
+        row[1 + bit / 8] = char(quint8(row[1 + bit / 8]) | (samples[i] << (8 - depth - bit % 8)));
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n");
+    png += pngChunk("IHDR", header);
+    if (gamma > 0)
+        png += pngChunk("gAMA", bigEndian32(quint32(gamma)));
+    if (transparent >= 0)
+        png += pngChunk("tRNS", bigEndian32(quint32(transparent)).mid(2));
+    png += pngChunk("IDAT", qCompress(row).mid(4));  // a zlib stream after Qt's length prefix
+    png += pngChunk("IEND", {});
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+}
 
 QList<BmpVariant> refusedBmpVariants() {
     return {

@@ -57,6 +57,9 @@ struct FreeImageApi {
     decltype(&::FreeImage_GetComplexChannel) GetComplexChannel = nullptr;
     decltype(&::FreeImage_ConvertToStandardType) ConvertToStandardType = nullptr;
     decltype(&::FreeImage_ToneMapping) ToneMapping = nullptr;
+    decltype(&::FreeImage_GetICCProfile) GetICCProfile = nullptr;
+    decltype(&::FreeImage_CreateICCProfile) CreateICCProfile = nullptr;
+    decltype(&::FreeImage_DestroyICCProfile) DestroyICCProfile = nullptr;
     decltype(&::FreeImage_GetMetadata) GetMetadata = nullptr;
     decltype(&::FreeImage_SetMetadata) SetMetadata = nullptr;
     decltype(&::FreeImage_GetTagType) GetTagType = nullptr;

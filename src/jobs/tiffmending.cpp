@@ -51,7 +51,11 @@ FiBitmap colourOfInks(const FreeImageApi& api, FIBITMAP* page) {
             pixel[c] = inkToColour(pixel[c], black);
         pixel[FI_RGBA_ALPHA] = 0xFF;
     });
-    return FiBitmap(api.ConvertTo24Bits(inks.get()), FiUnload{&api});
+    FiBitmap colour(api.ConvertTo24Bits(inks.get()), FiUnload{&api});
+    // A profile of the inks does not describe the colour made of them.
+    if (colour)
+        api.DestroyICCProfile(colour.get());
+    return colour;
 }
 
 FiBitmap withAlphaDividedOut(const FreeImageApi& api, FIBITMAP* page) {
@@ -129,4 +133,17 @@ FiBitmap mendedTiffPage(const FreeImageApi& api, FIBITMAP* page, const QByteArra
     if (tags->associatedAlpha())
         return withAlphaDividedOut(api, page);
     return FiBitmap(nullptr, FiUnload{&api});
+}
+
+void restoreTiffProfile(const FreeImageApi& api, FIBITMAP* image, const QByteArray& path, int index) {
+    const FIICCPROFILE* profile = api.GetICCProfile(image);
+    if (!profile || profile->size == 0)
+        return;
+    const std::optional<TiffPageTags> tags = readTiffPageTags(path, index);
+    if (!tags)
+        return;
+    api.DestroyICCProfile(image);
+    if (!tags->iccProfile.isEmpty())
+        api.CreateICCProfile(image, const_cast<char*>(tags->iccProfile.constData()),
+                             long(tags->iccProfile.size()));
 }

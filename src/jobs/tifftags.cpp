@@ -9,7 +9,8 @@ constexpr quint16 kClassicMagic = 42;
 constexpr qint64 kEntrySize = 12;
 constexpr int kMaxPages = 65536;  // a loop of directories ends here
 
-enum Tag : quint16 { Photometric = 262, SamplesPerPixel = 277, ExtraSamples = 338 };
+enum Tag : quint16 { Photometric = 262, SamplesPerPixel = 277, ExtraSamples = 338, IccProfile = 34675 };
+constexpr quint32 kMaxProfileSize = 16 * 1024 * 1024;
 
 class TiffFile {
 public:
@@ -28,6 +29,9 @@ public:
 
     quint16 u16At(qint64 offset) { return quint16(valueAt(offset, 2)); }
     quint32 u32At(qint64 offset) { return valueAt(offset, 4); }
+    QByteArray bytesAt(qint64 offset, quint32 size) {
+        return size <= kMaxProfileSize && m_file.seek(offset) ? m_file.read(size) : QByteArray();
+    }
 
 private:
     quint32 valueAt(qint64 offset, int size) {
@@ -77,6 +81,11 @@ std::optional<TiffPageTags> readTiffPageTags(const QByteArray& path, int index) 
             case ExtraSamples:
                 tags.firstExtraSample = firstShortOf(file, entry);
                 break;
+            case IccProfile: {
+                const quint32 size = file.u32At(entry + 4);
+                tags.iccProfile = size > 4 ? file.bytesAt(file.u32At(entry + 8), size) : QByteArray();
+                break;
+            }
             default:
                 break;
         }

@@ -9,6 +9,7 @@ struct TiffPageTags {
     int photometric = -1;
     int samplesPerPixel = 1;
     int firstExtraSample = -1;  // what the first extra sample holds; -1 when the page has none
+    QByteArray iccProfile;      // the embedded colour profile, as stored
 
     bool separated() const { return photometric == 5; }
     bool associatedAlpha() const { return firstExtraSample == 1; }

@@ -142,3 +142,25 @@ TEST_F(FilePixels, ConvertedPngHoldsThePixelsOfTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// The library copies a page's profile after it has read the EXIF directory, which can give the
+// profile's memory back; the profile written is the file's own, in every run.
+TEST_F(FilePixels, TiffProfileComesThroughAsTheFileHoldsIt) {
+    const QByteArray profile = smallRgbProfile();
+    ASSERT_TRUE(writeTiffWithExifAndProfile(path("profiled.tif"), profile));
+    host.options.formatIndex = 8;
+    listRoot();
+    for (int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        EXPECT_EQ(runWithJobs(jobs).filesFailed, 0);
+        EXPECT_EQ(pngProfile(path("Converted/profiled.PNG")), profile);
+        QString error;
+        EXPECT_EQ(firstDifference(rgbaOf(path("Converted/profiled.PNG"), {}, &error),
+                                  rgbaOf(path("profiled.tif"), {}, &error), 0),
+                  QString());
+    }
+}
+
+}  // namespace

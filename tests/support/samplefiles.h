@@ -37,3 +37,10 @@ double meanDifference(const TestImages& images, const QString& path, FIBITMAP* r
 // transparent grey when transparent is not negative, and a gAMA chunk (gamma times 100000) when
 // gamma is positive.
 bool writeGreyPng(const QString& path, int depth, const QList<int>& samples, int transparent, int gamma);
+
+// A small RGB display colour profile: its header and a white point.
+QByteArray smallRgbProfile();
+// The colour profile a PNG file holds in its iCCP chunk; empty when it holds none.
+QByteArray pngProfile(const QString& path);
+// A 2 x 1 RGB TIFF (red, blue) holding profile and an EXIF directory with its version only.
+bool writeTiffWithExifAndProfile(const QString& path, const QByteArray& profile);

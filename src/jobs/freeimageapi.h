@@ -71,7 +71,8 @@ struct FreeImageApi {
     // Not the library's own: the TIFF codec under it, where it can be reached (all null otherwise).
     struct TiffCodec {
         void* (*Open)(const char* path, const char* mode) = nullptr;
-        int (*SetDirectory)(void* tiff, uint16_t index) = nullptr;
+        // The index has 16 bits before libtiff 4.5; such a codec reads the low half of what is passed.
+        int (*SetDirectory)(void* tiff, uint32_t index) = nullptr;
         int (*GetField)(void* tiff, uint32_t tag, ...) = nullptr;
         int (*ReadRGBAImageOriented)(void* tiff, uint32_t width, uint32_t height, uint32_t* raster,
                                      int orientation, int stopOnError) = nullptr;

@@ -83,7 +83,7 @@ FiBitmap rgbaThroughCodec(const FreeImageApi& api, const QByteArray& path, int i
     const std::unique_ptr<void, void (*)(void*)> tiff(codec.Open(path.constData(), "r"), codec.Close);
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!tiff || !codec.SetDirectory(tiff.get(), uint16_t(index)) ||
+    if (!tiff || !codec.SetDirectory(tiff.get(), uint32_t(index)) ||
         !codec.GetField(tiff.get(), kWidthTag, &width) || !codec.GetField(tiff.get(), kHeightTag, &height))
         return bitmap;
     std::vector<uint32_t> raster(size_t(width) * height);

@@ -38,6 +38,9 @@ struct FreeImageApi {
     decltype(&::FreeImage_IsTransparent) IsTransparent = nullptr;
     decltype(&::FreeImage_GetRedMask) GetRedMask = nullptr;
     decltype(&::FreeImage_ConvertTo8Bits) ConvertTo8Bits = nullptr;
+    decltype(&::FreeImage_GetTransparencyCount) GetTransparencyCount = nullptr;
+    decltype(&::FreeImage_GetTransparencyTable) GetTransparencyTable = nullptr;
+    decltype(&::FreeImage_SetTransparencyTable) SetTransparencyTable = nullptr;
     decltype(&::FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
     decltype(&::FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
     decltype(&::FreeImage_ConvertToGreyscale) ConvertToGreyscale = nullptr;
@@ -56,6 +59,9 @@ struct FreeImageApi {
     decltype(&::FreeImage_GetComplexChannel) GetComplexChannel = nullptr;
     decltype(&::FreeImage_ConvertToStandardType) ConvertToStandardType = nullptr;
     decltype(&::FreeImage_ToneMapping) ToneMapping = nullptr;
+    decltype(&::FreeImage_GetICCProfile) GetICCProfile = nullptr;
+    decltype(&::FreeImage_CreateICCProfile) CreateICCProfile = nullptr;
+    decltype(&::FreeImage_DestroyICCProfile) DestroyICCProfile = nullptr;
     decltype(&::FreeImage_GetMetadata) GetMetadata = nullptr;
     decltype(&::FreeImage_SetMetadata) SetMetadata = nullptr;
     decltype(&::FreeImage_GetTagType) GetTagType = nullptr;
@@ -63,6 +69,17 @@ struct FreeImageApi {
     decltype(&::FreeImage_Rotate) Rotate = nullptr;
     decltype(&::FreeImage_FlipHorizontal) FlipHorizontal = nullptr;
     decltype(&::FreeImage_FlipVertical) FlipVertical = nullptr;
+
+    // Not the library's own: the TIFF codec under it, where it can be reached (all null otherwise).
+    struct TiffCodec {
+        void* (*Open)(const char* path, const char* mode) = nullptr;
+        // The index has 16 bits before libtiff 4.5; such a codec reads the low half of what is passed.
+        int (*SetDirectory)(void* tiff, uint32_t index) = nullptr;
+        int (*GetField)(void* tiff, uint32_t tag, ...) = nullptr;
+        int (*ReadRGBAImageOriented)(void* tiff, uint32_t width, uint32_t height, uint32_t* raster,
+                                     int orientation, int stopOnError) = nullptr;
+        void (*Close)(void* tiff) = nullptr;
+    } tiff;
 
     // Not the library's own: the reader for files it refuses, when the binding has one (secondreader.h).
     const SecondReader* secondReader = nullptr;

@@ -25,13 +25,16 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(GetBPP) && VTX_RESOLVE(GetImageType) && VTX_RESOLVE(GetColorType) &&
            VTX_RESOLVE(GetBits) && VTX_RESOLVE(GetScanLine) && VTX_RESOLVE(GetPitch) &&
            VTX_RESOLVE(GetPalette) && VTX_RESOLVE(GetPixelColor) && VTX_RESOLVE(SetPixelColor) &&
-           VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(GetRedMask) && VTX_RESOLVE(ConvertTo8Bits) &&
-           VTX_RESOLVE(ConvertTo24Bits) && VTX_RESOLVE(ConvertTo32Bits) && VTX_RESOLVE(ConvertToGreyscale) &&
-           VTX_RESOLVE(ConvertToType) && VTX_RESOLVE(Threshold) && VTX_RESOLVE(ColorQuantize) &&
-           VTX_RESOLVE(Rescale) && VTX_RESOLVE(Composite) && VTX_RESOLVE(OpenMemory) &&
-           VTX_RESOLVE(CloseMemory) && VTX_RESOLVE(LoadFromMemory) && VTX_RESOLVE(SaveToMemory) &&
-           VTX_RESOLVE(AcquireMemory) && VTX_RESOLVE(FIFSupportsReading) && VTX_RESOLVE(HasBackgroundColor) &&
+           VTX_RESOLVE(IsTransparent) && VTX_RESOLVE(GetTransparencyCount) &&
+           VTX_RESOLVE(GetTransparencyTable) && VTX_RESOLVE(SetTransparencyTable) &&
+           VTX_RESOLVE(GetRedMask) && VTX_RESOLVE(ConvertTo8Bits) && VTX_RESOLVE(ConvertTo24Bits) &&
+           VTX_RESOLVE(ConvertTo32Bits) && VTX_RESOLVE(ConvertToGreyscale) && VTX_RESOLVE(ConvertToType) &&
+           VTX_RESOLVE(Threshold) && VTX_RESOLVE(ColorQuantize) && VTX_RESOLVE(Rescale) &&
+           VTX_RESOLVE(Composite) && VTX_RESOLVE(OpenMemory) && VTX_RESOLVE(CloseMemory) &&
+           VTX_RESOLVE(LoadFromMemory) && VTX_RESOLVE(SaveToMemory) && VTX_RESOLVE(AcquireMemory) &&
+           VTX_RESOLVE(FIFSupportsReading) && VTX_RESOLVE(HasBackgroundColor) &&
            VTX_RESOLVE(GetComplexChannel) && VTX_RESOLVE(ConvertToStandardType) && VTX_RESOLVE(ToneMapping) &&
+           VTX_RESOLVE(GetICCProfile) && VTX_RESOLVE(CreateICCProfile) && VTX_RESOLVE(DestroyICCProfile) &&
            VTX_RESOLVE(GetMetadata) && VTX_RESOLVE(SetMetadata) && VTX_RESOLVE(GetTagType) &&
            VTX_RESOLVE(GetTagValue) && VTX_RESOLVE(Rotate) && VTX_RESOLVE(FlipHorizontal) &&
            VTX_RESOLVE(FlipVertical);
@@ -46,6 +49,15 @@ void silenceTiffCodec(void* handle) {
         if (auto set = reinterpret_cast<Handler>(dlsym(handle, name)))
             set(nullptr);
     }
+}
+
+void findTiffCodec(void* handle, FreeImageApi::TiffCodec& codec) {
+    FreeImageApi::TiffCodec found;
+    if (resolve(handle, "TIFFOpen", found.Open) && resolve(handle, "TIFFSetDirectory", found.SetDirectory) &&
+        resolve(handle, "TIFFGetField", found.GetField) &&
+        resolve(handle, "TIFFReadRGBAImageOriented", found.ReadRGBAImageOriented) &&
+        resolve(handle, "TIFFClose", found.Close))
+        codec = found;
 }
 
 }  // namespace
@@ -77,6 +89,7 @@ std::unique_ptr<FreeImageLibrary> FreeImageLibrary::bind(const QStringList& cand
         FreeImageApi api;
         if (resolveAll(handle, api)) {
             silenceTiffCodec(handle);
+            findTiffCodec(handle, api.tiff);
             api.Initialise(FALSE);
             return std::make_unique<FreeImageLibrary>(Key{}, handle, api, candidate);
         }

@@ -5,6 +5,7 @@
 #include "jobs/convparams.h"
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
+#include "jobs/pngmending.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
 #include "jobs/tgaalpha.h"
@@ -150,13 +151,14 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
                 flags = int(std::max(ceilDiv(stored.width(), d), ceilDiv(stored.height(), d))) << 16;
         }
     }
-    FiBitmap image = own(api.Load(format, path.constData(), flags));
+    const int formatFlags = format == FIF_PNG ? pngLoadFlags() : 0;
+    FiBitmap image = own(api.Load(format, path.constData(), flags | formatFlags));
     // A decoder that reduced more than asked is not trusted: the image is decoded whole instead.
     if (image && flags != 0 &&
         (int(api.GetWidth(image.get())) < storedBox.width() ||
          int(api.GetHeight(image.get())) < storedBox.height())) {
         flags = 0;
-        image = own(api.Load(format, path.constData(), 0));
+        image = own(api.Load(format, path.constData(), formatFlags));
     }
     if (!image)
         return image;
@@ -173,6 +175,8 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
                             FiBitmap image) {
     if (format == FIF_BMP)
         applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
+    if (format == FIF_PNG)
+        mendLowDepthGreyTransparency(api, image.get(), path);
     if (format != FIF_TARGA)
         return image;
     if (api.GetBPP(image.get()) == 16)

@@ -3,6 +3,7 @@
 #include "jobs/imageprep.h"
 #include "jobs/orientation.h"
 #include "jobs/pageimage.h"
+#include "jobs/pngmending.h"
 #include "jobs/printableimage.h"
 #include "jobs/secondreader.h"
 
@@ -16,7 +17,7 @@ FiBitmap loadWhole(const FreeImageApi& api, const QByteArray& path) {
     const FREE_IMAGE_FORMAT format = detectFormat(api, path);
     FiBitmap image(format == FIF_UNKNOWN || !api.FIFSupportsReading(format)
                        ? nullptr
-                       : api.Load(format, path.constData(), 0),
+                       : api.Load(format, path.constData(), format == FIF_PNG ? pngLoadFlags() : 0),
                    FiUnload{&api});
     if (!image)
         return readRefused(api, path, 0);

@@ -26,7 +26,101 @@ QByteArray exifSegment(int orientation) {
     return segment + body;
 }
 
+quint32 crc32Of(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type) + data;
+    return bigEndian32(quint32(data.size())) + typed + bigEndian32(crc32Of(typed));
+}
+
+QByteArray littleEndian(quint32 value, int size) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes.left(size);
+}
+
+// A directory entry of a little-endian TIFF: a value of up to four bytes is held in the entry.
+QByteArray tiffEntry(quint16 tag, quint16 type, quint32 count, quint32 value) {
+    return littleEndian(tag, 2) + littleEndian(type, 2) + littleEndian(count, 4) + littleEndian(value, 4);
+}
+
 }  // namespace
+
+QByteArray smallRgbProfile() {
+    QByteArray profile(164, '\0');
+    qToBigEndian<quint32>(164, profile.data());
+    qToBigEndian<quint32>(0x02100000, profile.data() + 8);
+    profile.replace(12, 12, "mntrRGB XYZ ");
+    profile.replace(36, 4, "acsp");
+    qToBigEndian<quint32>(0x0000F6D6, profile.data() + 68);  // the D50 illuminant
+    qToBigEndian<quint32>(0x00010000, profile.data() + 72);
+    qToBigEndian<quint32>(0x0000D32D, profile.data() + 76);
+    qToBigEndian<quint32>(1, profile.data() + 128);  // one tag: the media white point
+    profile.replace(132, 4, "wtpt");
+    qToBigEndian<quint32>(144, profile.data() + 136);
+    qToBigEndian<quint32>(20, profile.data() + 140);
+    profile.replace(144, 4, "XYZ ");
+    profile.replace(152, 12, profile.mid(68, 12));
+    return profile;
+}
+
+bool writeTiffWithExifAndProfile(const QString& path, const QByteArray& profile) {
+    enum : quint16 { Short = 3, Long = 4, Undefined = 7 };
+    constexpr quint32 kFirst = 8;
+    constexpr int kEntries = 11;
+    const quint32 exif = kFirst + 2 + 12 * kEntries + 4;
+    const quint32 depths = exif + 2 + 12 + 4;
+    const quint32 pixels = depths + 6;
+    const quint32 stored = pixels + 6;
+    QByteArray tiff = QByteArray("II") + littleEndian(42, 2) + littleEndian(kFirst, 4);
+    tiff += littleEndian(kEntries, 2);
+    tiff += tiffEntry(256, Short, 1, 2) + tiffEntry(257, Short, 1, 1) + tiffEntry(258, Short, 3, depths);
+    tiff += tiffEntry(259, Short, 1, 1) + tiffEntry(262, Short, 1, 2) + tiffEntry(273, Long, 1, pixels);
+    tiff += tiffEntry(277, Short, 1, 3) + tiffEntry(278, Short, 1, 1) + tiffEntry(279, Long, 1, 6);
+    tiff += tiffEntry(34665, Long, 1, exif) + tiffEntry(34675, Undefined, quint32(profile.size()), stored);
+    tiff += littleEndian(0, 4);
+    tiff += littleEndian(1, 2) + tiffEntry(36864, Undefined, 4, 0) + littleEndian(0, 4);
+    tiff.replace(int(exif + 2 + 8), 4, "0230");
+    tiff += littleEndian(8, 2) + littleEndian(8, 2) + littleEndian(8, 2);
+    tiff += QByteArray("\xff\x00\x00\x00\x00\xff", 6) + profile;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(tiff) == tiff.size();
+}
+
+bool writeGreyPng(const QString& path, int depth, const QList<int>& samples, int transparent, int gamma) {
+    QByteArray header = bigEndian32(quint32(samples.size())) + bigEndian32(1);
+    header += char(depth);
+    header += QByteArray(4, '\0');  // grey, deflate, no filter method, not interlaced
+    QByteArray row(1 + (samples.size() * depth + 7) / 8, '\0');  // filter type 0, then the packed samples
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        const qsizetype bit = i * depth;
+        row[1 + bit / 8] = char(quint8(row[1 + bit / 8]) | (samples[i] << (8 - depth - bit % 8)));
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n");
+    png += pngChunk("IHDR", header);
+    if (gamma > 0)
+        png += pngChunk("gAMA", bigEndian32(quint32(gamma)));
+    if (transparent >= 0)
+        png += pngChunk("tRNS", bigEndian32(quint32(transparent)).mid(2));
+    png += pngChunk("IDAT", qCompress(row).mid(4));  // a zlib stream after Qt's length prefix
+    png += pngChunk("IEND", {});
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+}
 
 QList<BmpVariant> refusedBmpVariants() {
     return {
@@ -82,4 +176,19 @@ double meanDifference(const TestImages& images, const QString& path, FIBITMAP* r
             sum += std::abs(int(p[i]) - int(q[i]));
     }
     return sum / (double(width) * height * 3);
+}
+
+QByteArray pngProfile(const QString& path) {
+    QFile file(path);
+    const QByteArray png = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = qsizetype(qFromBigEndian<quint32>(png.constData() + at));
+        if (png.mid(at + 4, 4) == "iCCP") {
+            const QByteArray body = png.mid(at + 8, length);
+            const qsizetype compressed = body.indexOf('\0') + 2;  // after the name and the method
+            return qUncompress(QByteArray(4, '\xff') + body.mid(compressed));
+        }
+        at += 12 + length;
+    }
+    return {};
 }

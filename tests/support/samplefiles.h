@@ -32,3 +32,15 @@ bool writeJpegWithOrientation(const TestImages& images, FIBITMAP* stored, int or
 // The mean difference, per channel from 0 to 255, between the picture of a file and a reference of
 // the same size; a negative value when the file cannot be read or the sizes differ.
 double meanDifference(const TestImages& images, const QString& path, FIBITMAP* reference);
+
+// A grey PNG of one row holding samples at depth bits (1, 2, 4 or 8), with a tRNS chunk naming the
+// transparent grey when transparent is not negative, and a gAMA chunk (gamma times 100000) when
+// gamma is positive.
+bool writeGreyPng(const QString& path, int depth, const QList<int>& samples, int transparent, int gamma);
+
+// A small RGB display colour profile: its header and a white point.
+QByteArray smallRgbProfile();
+// The colour profile a PNG file holds in its iCCP chunk; empty when it holds none.
+QByteArray pngProfile(const QString& path);
+// A 2 x 1 RGB TIFF (red, blue) holding profile and an EXIF directory with its version only.
+bool writeTiffWithExifAndProfile(const QString& path, const QByteArray& profile);

@@ -1,0 +1,166 @@
+// Pictures whose files the image library reads in its own way (low-depth grey PNGs with a
+// transparent grey or a gamma, premultiplied or grey and alpha TIFFs, tiled CMYK TIFFs) come out of
+// a conversion to PNG with the pixels a reference decoder reads from the source.
+#include "support/convjobfixture.h"
+#include "support/samplefiles.h"
+#include "support/toolprocess.h"
+
+#include <functional>
+
+namespace {
+
+const QString kConvert = QStringLiteral("/usr/bin/convert");
+
+// The picture of a file as 8-bit red, green, blue and alpha, row by row, through ImageMagick.
+QByteArray rgbaOf(const QString& path, const QStringList& reading, QString* error) {
+    QByteArray pixels;
+    runTool(kConvert, QStringList{path} + reading + QStringList{"-depth", "8", "RGBA:-"}, &pixels, error);
+    return pixels;
+}
+
+// A description of the first pixel where got and want differ by more than tolerance in a channel;
+// empty when none does. The colour of a pixel transparent in both does not count.
+QString firstDifference(const QByteArray& got, const QByteArray& want, int tolerance) {
+    if (got.size() != want.size())
+        return QStringLiteral("%1 bytes instead of %2").arg(got.size()).arg(want.size());
+    for (qsizetype at = 0; at < got.size(); at += 4) {
+        const bool bothClear = got[at + 3] == 0 && want[at + 3] == 0;
+        for (qsizetype c = bothClear ? 3 : 0; c < 4; ++c) {
+            if (std::abs(int(quint8(got[at + c])) - int(quint8(want[at + c]))) > tolerance)
+                return QStringLiteral("pixel %1 channel %2: %3 instead of %4")
+                    .arg(at / 4)
+                    .arg(c)
+                    .arg(quint8(got[at + c]))
+                    .arg(quint8(want[at + c]));
+        }
+    }
+    return {};
+}
+
+QList<int> levels(int depth, int count) {
+    QList<int> samples;
+    for (int i = 0; i < count; ++i)
+        samples << i % (1 << depth);
+    return samples;
+}
+
+struct PictureCase {
+    const char* name;
+    std::function<bool(const QString& path, QString* error)> make;
+    QStringList reading;        // how ImageMagick reads the source as the reference
+    const char* referenceFile;  // another file of the root read as the reference; null for the source
+    int tolerance;
+};
+
+std::function<bool(const QString&, QString*)> greyPng(int depth, int transparent, int gamma) {
+    return [=](const QString& path, QString*) {
+        return writeGreyPng(path, depth, levels(depth, 16), transparent, gamma);
+    };
+}
+
+std::function<bool(const QString&, QString*)> magick(const QStringList& arguments) {
+    return [=](const QString& path, QString* error) {
+        return runTool(kConvert, arguments + QStringList{path}, nullptr, error);
+    };
+}
+
+const QStringList kAssociated{"-define", "tiff:alpha=associated"};
+const QStringList kCmykTiles{"-size", "128x128", "gradient:red-blue",       "-colorspace", "CMYK", "-depth",
+                             "8",     "-define", "tiff:tile-geometry=64x64"};
+// Two rows of the same greys, the second half transparent: one alpha per grey would not hold them.
+const QStringList kGreyTwoAlphas{"-size",     "16x1",     "gradient:black-white",
+                                 "(",         "+clone",   "-alpha",
+                                 "set",       "-channel", "A",
+                                 "-evaluate", "set",      "50%",
+                                 "+channel",  ")",        "-alpha",
+                                 "set",       "-append",  "-colorspace",
+                                 "Gray",      "-depth",   "8"};
+
+const QList<PictureCase> kCases{
+    {"grey1_clear_white.png", greyPng(1, 1, 0), {}, nullptr, 0},
+    {"grey2_clear_level2.png", greyPng(2, 2, 0), {}, nullptr, 0},
+    {"grey4_clear_level9.png", greyPng(4, 9, 0), {}, nullptr, 0},
+    {"grey8_clear_level9.png", greyPng(8, 9, 0), {}, nullptr, 0},
+    // ImageMagick keeps the stored samples of a grey file it is told is plain (not linear) grey.
+    {"grey4_gamma1.png", greyPng(4, -1, 100000), {"-set", "colorspace", "Gray"}, nullptr, 0},
+    {"rgba_associated.tif",
+     magick(QStringList{"-size", "16x2", "gradient:rgba(255,0,0,1)-rgba(0,0,255,0.04)", "-depth", "8"} +
+            kAssociated),
+     {},
+     nullptr,
+     1},
+    {"rgba16_associated.tif",
+     magick(QStringList{"-size", "16x2", "gradient:rgba(255,0,0,1)-rgba(0,0,255,0.04)", "-depth", "16"} +
+            kAssociated),
+     {},
+     nullptr,
+     1},
+    {"grey_alpha_associated.tif",
+     magick(QStringList{"-size", "16x2", "gradient:graya(0,1)-graya(255,0.3)", "-depth", "8"} + kAssociated),
+     {},
+     nullptr,
+     1},
+    {"grey_alpha_unassociated.tif",
+     magick(kGreyTwoAlphas + QStringList{"-define", "tiff:alpha=unassociated"}),
+     {},
+     nullptr,
+     0},
+    {"cmyk_tiles.tif", magick(kCmykTiles), {"-colorspace", "sRGB"}, nullptr, 1},
+    // The same inks stored as JPEG tiles: what JPEG changes, against the uncompressed tiles.
+    {"cmyk_jpeg_tiles.tif",
+     magick(kCmykTiles + QStringList{"-compress", "JPEG", "-quality", "98"}),
+     {"-colorspace", "sRGB"},
+     "cmyk_tiles.tif",
+     8},
+};
+
+class FilePixels : public ConvJobTest {};
+
+TEST_F(FilePixels, ConvertedPngHoldsThePixelsOfTheSource) {
+    for (const PictureCase& picture : kCases) {
+        QString error;
+        ASSERT_TRUE(picture.make(path(picture.name), &error)) << picture.name << ": " << qPrintable(error);
+    }
+    host.options.formatIndex = 8;
+    listRoot();
+    for (int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        const ConvJobResult result = runWithJobs(jobs);
+        EXPECT_EQ(result.filesFailed, 0);
+        for (const PictureCase& picture : kCases) {
+            SCOPED_TRACE(picture.name);
+            QString error;
+            const QString source = path(picture.referenceFile ? picture.referenceFile : picture.name);
+            const QByteArray want = rgbaOf(source, picture.reading, &error);
+            ASSERT_FALSE(want.isEmpty()) << qPrintable(error);
+            const QString output =
+                path(QStringLiteral("Converted/") + QString(picture.name).section(u'.', 0, 0) + ".PNG");
+            EXPECT_EQ(firstDifference(rgbaOf(output, {}, &error), want, picture.tolerance), QString())
+                << qPrintable(error);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The library copies a page's profile after it has read the EXIF directory, which can give the
+// profile's memory back; the profile written is the file's own, in every run.
+TEST_F(FilePixels, TiffProfileComesThroughAsTheFileHoldsIt) {
+    const QByteArray profile = smallRgbProfile();
+    ASSERT_TRUE(writeTiffWithExifAndProfile(path("profiled.tif"), profile));
+    host.options.formatIndex = 8;
+    listRoot();
+    for (int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        EXPECT_EQ(runWithJobs(jobs).filesFailed, 0);
+        EXPECT_EQ(pngProfile(path("Converted/profiled.PNG")), profile);
+        QString error;
+        EXPECT_EQ(firstDifference(rgbaOf(path("Converted/profiled.PNG"), {}, &error),
+                                  rgbaOf(path("profiled.tif"), {}, &error), 0),
+                  QString());
+    }
+}
+
+}  // namespace

@@ -5,8 +5,6 @@ namespace {
 QString shortfallText(const TransferShortfall& s) {
     const bool down = s.direction == TransferShortfall::Direction::Download;
     QStringList lines;
-    if (s.hostNotFound)
-        lines << QStringLiteral("Host not found. Operation aborted.");
     if (!s.cause.isEmpty())
         lines << s.cause;
     QString count = QStringLiteral("%1 file(s)").arg(s.filesNotTransferred);

@@ -7,8 +7,9 @@
 struct TransferShortfall {
     enum class Direction { Download, Upload };
     Direction direction = Direction::Download;
-    bool hostNotFound = false;  // the connection or the login failed: nothing was transferred
-    QString cause;              // one line: the server's reply, or what became of the connection
+    // Why, in one line (the server's reply, or what became of the connection); when the connection or
+    // the login failed, below "Host not found. Operation aborted.".
+    QString cause;
     int filesNotTransferred = 0;
     int foldersNotCopied = 0;
     QString logName;  // the log that tells more

@@ -72,7 +72,7 @@ void TfrmMain::askToTrustUploadServer() {
         return;
     loop.exec();
     if (!answer.ok &&
-        askToTrust(answer.error, answer.host, answer.serverFingerprint, TrustedCertificates, nullptr))
+        askToTrust(answer, TrustedCertificates, nullptr))
         storeConnectionSettings();
 }
 
@@ -216,7 +216,7 @@ void TfrmMain::takeConnectAnswer(const BrowseAnswer& answer) {
     if (!answer.connected) {
         showConnected(false);
         pnlStatus->setText(m_statusBeforeRequest);
-        if (askToTrust(answer.error, answer.host, answer.serverFingerprint, TrustedCertificates, this)) {
+        if (askToTrust(answer, TrustedCertificates, this)) {
             storeConnectionSettings();
             pbConnectClick();
             return;

@@ -36,7 +36,7 @@ void TfrmUploadSettings::browseServer(const TFTPSettings& typed) {
     if (result != TfrmFTPDirectoryChoose::NotConnected)
         return;
     const BrowseAnswer& failure = chooser.failure();
-    if (m_trusted && askToTrust(failure.error, failure.host, failure.serverFingerprint, *m_trusted, this)) {
+    if (m_trusted && askToTrust(failure, *m_trusted, this)) {
         if (m_onTrusted)
             m_onTrusted();
         browseServer(typed);

@@ -1,6 +1,15 @@
 #include "app/transfershortfall.h"
 
-#include "ftp/ftpfailurecause.h"
+#include "app/hostnotfound.h"
+
+namespace {
+
+// A connection or login that failed is told as the windows tell it when they connect.
+QString causeOf(bool connectFailed, const TFTPError& error, const QString& cause) {
+    return connectFailed ? hostNotFoundText(error) : cause;
+}
+
+}  // namespace
 
 std::optional<TransferShortfall> downloadShortfall(const DownJobResult& result) {
     using Ending = DownJobResult::Ending;
@@ -9,8 +18,7 @@ std::optional<TransferShortfall> downloadShortfall(const DownJobResult& result) 
         return std::nullopt;
     TransferShortfall s;
     s.direction = TransferShortfall::Direction::Download;
-    s.hostNotFound = result.ending == Ending::ConnectFailed;
-    s.cause = failed ? ftpFailureCause(result.error) : QString();
+    s.cause = causeOf(result.ending == Ending::ConnectFailed, result.error, result.cause);
     s.filesNotTransferred = result.filesNotDownloaded;
     s.foldersNotCopied = result.foldersNotCopied;
     s.logName = QStringLiteral("download.log");
@@ -24,8 +32,7 @@ std::optional<TransferShortfall> uploadShortfall(const UpJobResult& result) {
         return std::nullopt;
     TransferShortfall s;
     s.direction = TransferShortfall::Direction::Upload;
-    s.hostNotFound = result.ending == Ending::ConnectFailed;
-    s.cause = ftpFailureCause(result.error);
+    s.cause = causeOf(result.ending == Ending::ConnectFailed, result.error, result.cause);
     s.filesNotTransferred = result.filesNotTransferred();
     s.logName = QStringLiteral("upload.log");
     return s;

@@ -35,3 +35,7 @@ QString logTimeAndDate(const QDateTime& when, const QLocale& locale) {
     return locale.toString(when.time(), logTimeFormat(locale)) + u' ' +
            locale.toString(when.date(), logDateFormat(locale));
 }
+
+QString logTimeAndDateNow() {
+    return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
+}

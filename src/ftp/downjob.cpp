@@ -6,14 +6,8 @@
 #include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 
-#include <QDateTime>
-#include <QLocale>
 
 namespace {
-
-QString now() {
-    return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
-}
 
 // Remote rows carry the listed size whole; other rows only its low 32 bits, read unsigned.
 FTPItemData itemFor(const ItemData& row) {
@@ -43,7 +37,7 @@ DownJobResult DownJob::run() {
 
 void DownJob::runLogged(DownJobResult& result) {
     using Ending = DownJobResult::Ending;
-    writeLineOrAbort(m_log, QStringLiteral("Download started at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Download started at ") + logTimeAndDateNow());
     writeLineOrAbort(m_log, QStringLiteral("Preparing to Download..."));
     m_params = m_host.loadParams();
     const DownParams& params = m_params;
@@ -159,5 +153,5 @@ void DownJob::countRowsNotReached(const DownParams& params, DownJobResult& resul
 }
 
 void DownJob::writeStopLine() {
-    writeLineOrAbort(m_log, QStringLiteral("Download stopped at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Download stopped at ") + logTimeAndDateNow());
 }

@@ -5,15 +5,9 @@
 #include "ftp/ftpsession.h"
 #include "ftp/upsteps.h"
 
-#include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
-
-QString now() {
-    return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
-}
 
 // Rows carry only the low 32 bits of a size; the file itself tells all 64.
 FTPItemData entryFor(const ItemData& row) {
@@ -52,7 +46,7 @@ UpJobResult UpJob::run() {
 
 void UpJob::runLogged(UpJobResult& result) {
     using Ending = UpJobResult::Ending;
-    writeLineOrAbort(m_log, QStringLiteral("Upload started at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Upload started at ") + logTimeAndDateNow());
     const UpParams params = m_host.loadParams();
     QList<FTPItemData> entries;
     for (const ItemData& row : m_host.loadRootItems())
@@ -84,7 +78,7 @@ void UpJob::runLogged(UpJobResult& result) {
         endEarly(result, Ending::Completed, QString());
     else if (!result.endedEarly())
         result.ending = Ending::Completed;
-    writeLineOrAbort(m_log, QStringLiteral("Upload stopped at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Upload stopped at ") + logTimeAndDateNow());
 }
 
 // With no upload folder the session stays in the login folder: an empty CWD is refused by some servers.

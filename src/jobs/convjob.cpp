@@ -8,15 +8,10 @@
 #include "jobs/outputnaming.h"
 #include "jobs/pooledwalksink.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QThread>
 
 namespace {
-QString now() {
-    return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
-}
-
 // The launched helpers once they have announced themselves; null when the files are converted here,
 // one after the other.
 std::unique_ptr<HelperPool> readyHelpers(std::unique_ptr<HelperPool> pool, const FreeImageApi* api,
@@ -43,7 +38,7 @@ ConvJobResult ConvJob::run() {
 }
 
 void ConvJob::runLogged(ConvJobResult& result) {
-    writeLineOrAbort(m_log, QStringLiteral("Image converter started at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Image converter started at ") + logTimeAndDateNow());
     writeLineOrAbort(m_log, QStringLiteral("Preparing to convert..."));
     const std::optional<ConvParams> params = convParamsFrom(m_host.loadParams(), QLocale());
     if (!params)
@@ -65,7 +60,7 @@ void ConvJob::runLogged(ConvJobResult& result) {
     library.reset();
 
     writeLineOrAbort(m_log, QStringLiteral("Graphical library closed"));
-    writeLineOrAbort(m_log, QStringLiteral("Image converter stopped at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Image converter stopped at ") + logTimeAndDateNow());
     writeLineOrAbort(m_log, QStringLiteral("Total images converted : ") + QString::number(m_status.files));
     result.completed = true;
 }

@@ -49,15 +49,6 @@ QByteArray headOf(const QByteArray& path, qint64 size) {
     return size < 0 ? file.readAll() : file.read(size);
 }
 
-constexpr qint64 kTgaHeaderSize = 18;
-
-// The library turns the Targa pictures stored bottom row first (the format's usual order) upside down,
-// and reads those stored top row first the right way up. False for a picture to turn back.
-bool tgaRowsUpright(const QByteArray& header) {
-    constexpr int kTopFirst = 0x20;
-    return header.size() < kTgaHeaderSize || (quint8(header[17]) & kTopFirst) != 0;
-}
-
 qint64 ceilDiv(qint64 value, qint64 divisor) {
     return (value + divisor - 1) / divisor;
 }
@@ -179,9 +170,11 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
         mendLowDepthGreyTransparency(api, image.get(), path);
     if (format != FIF_TARGA)
         return image;
-    if (api.GetBPP(image.get()) == 16)
-        image = withTgaAlphaBit(api, std::move(image), headOf(path, -1));
-    if (image && !tgaRowsUpright(headOf(path, kTgaHeaderSize)))
+    const bool sixteenBits = api.GetBPP(image.get()) == 16;
+    const QByteArray file = headOf(path, sixteenBits ? -1 : kTgaHeaderSize);
+    if (sixteenBits)
+        image = withTgaAlphaBit(api, std::move(image), file);
+    if (image && tgaStoredBottomUp(file))
         api.FlipVertical(image.get());
     return image;
 }

@@ -7,15 +7,7 @@
 #include "jobs/printoutcome.h"
 #include "jobs/printstep.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QThread>
-
-namespace {
-QString now() {
-    return logTimeAndDate(QDateTime::currentDateTime(), QLocale());
-}
-}  // namespace
 
 PrnJob::PrnJob(PrnJobHost& host, PrintDevice& device, Setup setup)
     : m_host(host), m_device(device), m_setup(std::move(setup)) {}
@@ -33,7 +25,7 @@ PrnJobResult PrnJob::run() {
 }
 
 void PrnJob::runLogged(PrnJobResult& result) {
-    writeLineOrAbort(m_log, QStringLiteral("Printing started at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Printing started at ") + logTimeAndDateNow());
     writeLineOrAbort(m_log, QStringLiteral("Preparing to Print..."));
     const PrnParams params = m_host.loadParams();
     writeLineOrAbort(m_log, QStringLiteral("Params loaded"));
@@ -51,7 +43,7 @@ void PrnJob::runLogged(PrnJobResult& result) {
     library.reset();
 
     writeLineOrAbort(m_log, QStringLiteral("Graphical library closed"));
-    writeLineOrAbort(m_log, QStringLiteral("Printing stopped at ") + now());
+    writeLineOrAbort(m_log, QStringLiteral("Printing stopped at ") + logTimeAndDateNow());
     writeLineOrAbort(m_log, QStringLiteral("Total files printed : ") + QString::number(m_status.files));
     result.completed = true;
 }

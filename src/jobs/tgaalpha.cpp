@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kHeaderSize = 18;
+constexpr int kHeaderSize = int(kTgaHeaderSize);
 constexpr int kTrueColour = 2;
 constexpr int kTrueColourRle = 10;
 constexpr quint16 kAlphaBit = 0x8000;
@@ -76,4 +76,8 @@ FiBitmap withTgaAlphaBit(const FreeImageApi& api, FiBitmap image, const QByteArr
         api.GetScanLine(rgba.get(), int(y))[4 * x + FI_RGBA_ALPHA] = bits[i] ? 255 : 0;
     }
     return rgba;
+}
+
+bool tgaStoredBottomUp(const QByteArray& file) {
+    return file.size() >= kHeaderSize && (byteAt(file, 17) & kTopFirst) == 0;
 }

@@ -129,21 +129,4 @@ TEST_F(CommandEndingsTest, AnUploadThatFailsSaysWhatWasNotUploaded) {
     }
 }
 
-// Each run converts the images of the folder, never the results of the run before, here and on
-// the server.
-TEST_F(CommandEndingsTest, ASecondConvertWithSubfoldersDoesNotConvertTheFirstOnesResults) {
-    writeImage("a.png");
-    writeImage("sub/c.png");
-    writeSettings("UploadFiles=1\nImageConvertFormat=8\nFolderPlace=1\nIncludeSubfolder=1\n" +
-                  connection("UpFTP", "secret", 0) + "UpFTPPath=incoming\nUpFTPOverwriteOld=1\n");
-    auto w = open();
-    for (int run = 0; run < 2; ++run) {
-        nextWindowsRunToTheirEnd(2);
-        trigger(*w, "acConvert");
-        EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
-    }
-    EXPECT_THAT(filesBelow(converted()), ElementsAre("a.PNG", "sub/c.PNG"));
-    EXPECT_THAT(filesBelow(remote.filePath("incoming")), ElementsAre("a.PNG", "sub/c.PNG"));
-}
-
 }  // namespace

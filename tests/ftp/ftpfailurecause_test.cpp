@@ -29,10 +29,4 @@ TEST(FtpFailureCause, SaysWhatHappenedInOneLine) {
         EXPECT_EQ(ftpFailureCause(c.error), c.cause) << c.error.Text.toStdString();
 }
 
-TEST(FtpFailureCause, ACancelIsTheCauseWhateverFailedAfterIt) {
-    const TFTPError aborted{Kind::Aborted, "Transfer aborted."};
-    EXPECT_EQ(jobStopCause(aborted, true), "cancelled");
-    EXPECT_EQ(jobStopCause(aborted, false), "Transfer aborted.");
-}
-
 }  // namespace

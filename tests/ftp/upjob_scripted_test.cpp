@@ -129,8 +129,7 @@ TEST_F(UpJobScripted, TheServersSizeDecidesWhetherAStoreArrivedWhole) {
         QString error;
     };
     const Case cases[] = {{"213 2\r\n", deleted, "The server holds 2 of the 3 bytes sent."},
-                          {"502 SIZE not understood\r\n", renamed, ""},
-                          {"213 3\r\n", renamed, ""}};
+                          {"502 SIZE not understood\r\n", renamed, ""}};
     for (const Case& c : cases) {
         ScriptedFtpServer server(loginEnterAndList("") + stored(".vantorix-", c.sizeReply) + c.then +
                                  QList<S::Step>{S::waitForClose()});

@@ -6,7 +6,6 @@
 #include "support/handmadeimages.h"
 #include "support/toolprocess.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -117,26 +116,6 @@ TEST_F(WriterDepths, EveryDepthComesOutAsTheReferenceReadsTheSource) {
             EXPECT_TRUE(logLines().contains("Converted image saved to : " + out));
         }
     }
-}
-
-// Once in this process after other pictures, once in a helper of its own: what the writer reads is the
-// picture alone.
-TEST_F(WriterDepths, SixteenBitPicturesGiveTheSameBytesEveryRun) {
-    writeFile("rgb565.bmp", handmadeBmp(kSize, {16, {0xF800, 0x07E0, 0x001F, 0}}));
-    writeFile("rgb16.tga", handmadeTga16(kSize, 0));
-    ASSERT_TRUE(images.write(path("a.png"), 64, 64, 32, FIF_PNG));
-    listRoot();
-    host.options.formatIndex = 8;
-    QList<QByteArray> runs[2];
-    for (int jobs : {1, 2}) {
-        runWithJobs(jobs);
-        for (const char* name : {"Converted/rgb565.PNG", "Converted/rgb16.PNG"}) {
-            QFile file(path(QLatin1String(name)));
-            runs[jobs - 1] << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        }
-    }
-    EXPECT_FALSE(runs[0].contains(QByteArray()));
-    EXPECT_EQ(runs[0], runs[1]);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // transparent grey or a gamma, premultiplied or grey and alpha TIFFs, tiled CMYK TIFFs) come out of
 // a conversion to PNG with the pixels a reference decoder reads from the source.
 #include "support/convjobfixture.h"
+#include "support/referencepixels.h"
 #include "support/samplefiles.h"
 #include "support/toolprocess.h"
 
@@ -10,32 +11,6 @@
 namespace {
 
 const QString kConvert = QStringLiteral("/usr/bin/convert");
-
-// The picture of a file as 8-bit red, green, blue and alpha, row by row, through ImageMagick.
-QByteArray rgbaOf(const QString& path, const QStringList& reading, QString* error) {
-    QByteArray pixels;
-    runTool(kConvert, QStringList{path} + reading + QStringList{"-depth", "8", "RGBA:-"}, &pixels, error);
-    return pixels;
-}
-
-// A description of the first pixel where got and want differ by more than tolerance in a channel;
-// empty when none does. The colour of a pixel transparent in both does not count.
-QString firstDifference(const QByteArray& got, const QByteArray& want, int tolerance) {
-    if (got.size() != want.size())
-        return QStringLiteral("%1 bytes instead of %2").arg(got.size()).arg(want.size());
-    for (qsizetype at = 0; at < got.size(); at += 4) {
-        const bool bothClear = got[at + 3] == 0 && want[at + 3] == 0;
-        for (qsizetype c = bothClear ? 3 : 0; c < 4; ++c) {
-            if (std::abs(int(quint8(got[at + c])) - int(quint8(want[at + c]))) > tolerance)
-                return QStringLiteral("pixel %1 channel %2: %3 instead of %4")
-                    .arg(at / 4)
-                    .arg(c)
-                    .arg(quint8(got[at + c]))
-                    .arg(quint8(want[at + c]));
-        }
-    }
-    return {};
-}
 
 QList<int> levels(int depth, int count) {
     QList<int> samples;
@@ -131,11 +106,11 @@ TEST_F(FilePixels, ConvertedPngHoldsThePixelsOfTheSource) {
             SCOPED_TRACE(picture.name);
             QString error;
             const QString source = path(picture.referenceFile ? picture.referenceFile : picture.name);
-            const QByteArray want = rgbaOf(source, picture.reading, &error);
+            const QByteArray want = referenceRgba(source, picture.reading, &error);
             ASSERT_FALSE(want.isEmpty()) << qPrintable(error);
             const QString output =
                 path(QStringLiteral("Converted/") + QString(picture.name).section(u'.', 0, 0) + ".PNG");
-            EXPECT_EQ(firstDifference(rgbaOf(output, {}, &error), want, picture.tolerance), QString())
+            EXPECT_EQ(firstDifference(referenceRgba(output, {}, &error), want, picture.tolerance), QString())
                 << qPrintable(error);
         }
     }
@@ -157,8 +132,8 @@ TEST_F(FilePixels, TiffProfileComesThroughAsTheFileHoldsIt) {
         EXPECT_EQ(runWithJobs(jobs).filesFailed, 0);
         EXPECT_EQ(pngProfile(path("Converted/profiled.PNG")), profile);
         QString error;
-        EXPECT_EQ(firstDifference(rgbaOf(path("Converted/profiled.PNG"), {}, &error),
-                                  rgbaOf(path("profiled.tif"), {}, &error), 0),
+        EXPECT_EQ(firstDifference(referenceRgba(path("Converted/profiled.PNG"), {}, &error),
+                                  referenceRgba(path("profiled.tif"), {}, &error), 0),
                   QString());
     }
 }

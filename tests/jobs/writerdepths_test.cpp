@@ -4,40 +4,14 @@
 #include "jobs/outputformats.h"
 #include "support/convjobfixture.h"
 #include "support/handmadeimages.h"
+#include "support/referencepixels.h"
 #include "support/toolprocess.h"
-
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QSize kSize(7, 5);  // odd width: every row of 16 and 24 bits is padded
-
-// The picture as the reference decoder reads it: 8 bits a channel, red, green, blue, alpha, top row first.
-// No -auto-orient: it would turn a Targa picture stored bottom row first upside down once more.
-QByteArray referencePixels(const QString& path) {
-    QByteArray pixels;
-    QString error;
-    if (!runTool("/usr/bin/convert", {path, "-depth", "8", "rgba:-"}, &pixels, &error))
-        ADD_FAILURE() << error.toStdString();
-    return pixels;
-}
-
-// The largest difference of a colour channel, and of alpha, between two decoded pictures.
-struct Difference {
-    int colour = 0;
-    int alpha = 0;
-};
-
-Difference differenceOf(const QByteArray& a, const QByteArray& b) {
-    Difference d;
-    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
-        const int delta = std::abs(int(quint8(a[i])) - int(quint8(b[i])));
-        int& worst = i % 4 == 3 ? d.alpha : d.colour;
-        worst = std::max(worst, delta);
-    }
-    return d;
-}
 
 class WriterDepths : public ConvJobTest {
 protected:
@@ -104,15 +78,10 @@ TEST_F(WriterDepths, EveryDepthComesOutAsTheReferenceReadsTheSource) {
                 continue;
             const QString out = path("Converted/" + source.section(u'.', 0, 0) + u'.' + writer.extension);
             SCOPED_TRACE((source + QStringLiteral(" as ") + writer.extension).toStdString());
-            const QByteArray expected = referencePixels(path(source));
-            const QByteArray got = referencePixels(out);
-            ASSERT_EQ(expected.size(), kSize.width() * kSize.height() * 4);
-            ASSERT_EQ(got.size(), expected.size());
-            const Difference d = differenceOf(expected, got);
-            EXPECT_LE(d.colour, 1);  // 16 bits to 8 and 5 bits to 8 round either way
-            if (writer.keepsAlpha) {
-                EXPECT_LE(d.alpha, 1);
-            }
+            const QByteArray want = referenceRgba(path(source));
+            ASSERT_EQ(want.size(), kSize.width() * kSize.height() * 4);
+            // 16 bits to 8 and 5 bits to 8 round either way; XPM stores no alpha.
+            EXPECT_EQ(firstDifference(referenceRgba(out), want, 1, writer.keepsAlpha), QString());
             EXPECT_TRUE(logLines().contains("Converted image saved to : " + out));
         }
     }

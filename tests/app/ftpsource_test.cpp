@@ -78,6 +78,14 @@ protected:
         ASSERT_TRUE(waitForRemote(w));
     }
     QString statusLine(TfrmMain& w) { return find<QLabel>(w, "pnlStatus")->text(); }
+    // The rows a connect to photos leaves, a.png and b.jpg marked, with the list's connection closed.
+    std::unique_ptr<TfrmMain> openWithRemoteRows() {
+        writeFtpSettings("photos", 0, "ImageConvertFormat=8\nFolderPlace=1\n");
+        auto w = open();
+        w->items()->append({ItemData{1, true, "a.png", "a.png", ".PNG", true, 0, 100, 100},
+                            ItemData{1, true, "b.jpg", "b.jpg", ".JPG", true, 0, 100, 100}});
+        return w;
+    }
 
     QTemporaryDir remote;
     FtpServerProcess server;
@@ -156,7 +164,8 @@ TEST_F(FtpSourceTest, RefusalsAndFailuresAreReported) {
     w->DownloadConnection.Port = FtpServerProcess::freePort("127.0.0.1");
     click(*w, "pbDisconnect");
     click(*w, "pbConnect");
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre("Host not found. Operation aborted.\nconnection refused"));
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre("Host not found. Operation aborted.\nconnection refused"));
     EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
 }
 
@@ -225,6 +234,48 @@ TEST_F(FtpSourceTest, CancelInTheDownloadWindowStopsTheCommand) {
     EXPECT_EQ(ModalRunner::runCount() - windowsBefore, 1) << "no conversion window after the download's";
     EXPECT_FALSE(logExists("progress.log"));
     EXPECT_THAT(names(w->items()->rows()), ElementsAre("sub", "Ünï", "a.png", "b.jpg", "two words.png"));
+}
+
+TEST_F(FtpSourceTest, ConvertWithoutALiveConnectionConnectsAgainAndShowsWhereItWrote) {
+    auto w = openWithRemoteRows();
+    ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // download
+    ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // conversion
+    trigger(*w, "acConvert");
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(filesBelow(downloads()), ElementsAre("Converted/a.PNG", "Converted/b.PNG", "a.png", "b.jpg"));
+    // "Open folder" opens the folder the conversion wrote, not the first-run one.
+    EXPECT_EQ(find<QLineEdit>(*w, "edtConvMovePath")->text(), downloads() + "/Converted");
+}
+
+// A download that cannot connect stops the command: what the download folder held before is not
+// converted as if it had just arrived, and the end box says why.
+TEST_F(FtpSourceTest, ADownloadThatCannotConnectSaysWhyAndConvertsNothing) {
+    QDir().mkpath(downloads());
+    QImage(8, 8, QImage::Format_RGB32).save(downloads() + "/old.png", "PNG");
+    const struct {
+        const char* password;
+        int port;
+        const char* cause;
+    } cases[] = {
+        {"wrong", 0, "Authentication failed."},
+        {"secret", FtpServerProcess::freePort("127.0.0.1"), "connection refused"},
+    };
+    for (const auto& c : cases) {
+        auto w = openWithRemoteRows();
+        w->DownloadConnection.Password = QLatin1String(c.password);
+        if (c.port)
+            w->DownloadConnection.Port = c.port;
+        ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });
+        MessageBox::setNextAnswer(QMessageBox::No);
+        const int windowsBefore = ModalRunner::runCount();
+        trigger(*w, "acConvert");
+        EXPECT_EQ(ModalRunner::runCount() - windowsBefore, 1) << "no conversion window after the download's";
+        EXPECT_THAT(MessageBox::takeShownTexts(),
+                    ElementsAre(kComplete + "\n\nHost not found. Operation aborted.\n" + c.cause +
+                                "\nThe download stopped early: 2 file(s) not downloaded.\nOpen the log?"));
+        EXPECT_FALSE(logExists("progress.log"));
+        EXPECT_THAT(filesBelow(downloads()), ElementsAre("old.png"));
+    }
 }
 
 // A server whose certificate the system does not know: the window asks with the host and the

@@ -107,6 +107,34 @@ TEST_F(FtpUploadTest, AnUnknownCertificateIsAskedAboutBeforeTheUpload) {
     EXPECT_EQ(w->TrustedCertificates.forHost("127.0.0.1").size(), 1);
 }
 
+// The upload's end: the box names the transfer, what was left and why; upload.log tells the rest.
+TEST_F(FtpUploadTest, AnUploadThatFailsSaysWhatWasNotUploaded) {
+    const struct {
+        const char* password;
+        const char* folder;
+        const char* shortfall;
+    } cases[] = {
+        {"wrong", "incoming",
+         "Host not found. Operation aborted.\nAuthentication failed.\n"
+         "The upload stopped early: 2 file(s) not uploaded."},
+        {"secret", "missing",
+         "No such file or directory.\nThe upload stopped early: 2 file(s) not uploaded."},
+    };
+    for (const auto& c : cases) {
+        writeUploadSettings("ImageConvertFormat=8\n");
+        auto w = open();
+        w->UploadConnection.Password = QLatin1String(c.password);
+        w->UploadConnection.RemotePath = QLatin1String(c.folder);
+        nextWindowsRunToTheirEnd(2);
+        MessageBox::setNextAnswer(QMessageBox::No);
+        trigger(*w, "acConvert");
+        EXPECT_THAT(MessageBox::takeShownTexts(),
+                    ElementsAre(kComplete + "\n\n" + c.shortfall + "\nOpen the log?"));
+        EXPECT_TRUE(logExists("upload.log"));
+        EXPECT_TRUE(uploaded().isEmpty());
+    }
+}
+
 TEST_F(FtpUploadTest, TheWindowShowsTheFileLineAndCancelStopsWhatFollows) {
     writeUploadSettings("ImageConvertFormat=8\n");
     auto w = open();

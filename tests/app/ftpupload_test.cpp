@@ -130,7 +130,7 @@ TEST_F(FtpUploadTest, AnUploadThatFailsSaysWhatWasNotUploaded) {
         trigger(*w, "acConvert");
         EXPECT_THAT(MessageBox::takeShownTexts(),
                     ElementsAre(kComplete + "\n\n" + c.shortfall + "\nOpen the log?"));
-        EXPECT_TRUE(logExists("upload.log"));
+        EXPECT_TRUE(logLines("upload.log").contains(QStringLiteral("Remote folder : ") + c.folder));
         EXPECT_TRUE(uploaded().isEmpty());
     }
 }

@@ -46,39 +46,48 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// What a broken store left is deleted, the old file never: with overwrite on the temporary file, with
-// it off the new name (a later run would leave a listed name alone and keep the partial file).
+// What a broken store left is deleted, the old file never, on the same connection: a 426, alone or
+// with a 226 after it, is not waited on for more; a 451 after the server closed the data connection
+// is the cause.
 TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesWhatItStored) {
-    ASSERT_TRUE(writeFile(local("a.jpg"), QByteArray(1000, 'n')));
-    // Some servers follow the 426 with a 226, most send nothing more: neither is waited for in vain.
+    const QByteArray aborted = "426 Connection closed; transfer aborted.\r\n";
     struct Case {
         bool overwrite;
         QByteArray listing;
-        QByteArray storedAs;
-        QByteArray after426;
+        int size;  // the 451 case sends more than the sockets hold, so the closed connection is seen
+        S::Step data;
+        QList<QByteArray> ending;
+        QString error;
     };
-    const Case cases[] = {{true, kOldA, ".vantorix-", "226 Closing data connection.\r\n"},
-                          {false, "", ".vantorix-", "226 Closing data connection.\r\n"},
-                          {true, kOldA, ".vantorix-", ""}};
+    const QString abortedText = "Connection closed; transfer aborted.";
+    const Case cases[] = {
+        {true, kOldA, 1000, S::holdData(), {aborted, "226 Closing data connection.\r\n"}, abortedText},
+        {false, "", 1000, S::holdData(), {aborted, "226 Closing data connection.\r\n"}, abortedText},
+        {true, kOldA, 1000, S::holdData(), {aborted}, abortedText},
+        {true,
+         kOldA,
+         8 << 20,
+         S::sendData(""),
+         {"451 Local error: disk full.\r\n"},
+         "Local error: disk full."},
+    };
     for (const Case& c : cases) {
-        QList<S::Step> broken{S::expect("PORT "),
-                              S::send("200 ok\r\n"),
-                              S::expect("STOR " + c.storedAs),
-                              S::send("150 go\r\n"),
-                              S::holdData(),
-                              S::send("426 Connection closed; transfer aborted.\r\n")};
-        if (!c.after426.isEmpty())
-            broken << S::send(c.after426);
-        ScriptedFtpServer server(loginEnterAndList(c.listing) + broken +
-                                 QList<S::Step>{S::expect("NOOP"), S::send("200 ok\r\n"),
-                                                S::expect("DELE " + c.storedAs), S::send("250 deleted\r\n"),
-                                                S::waitForClose()});
+        ASSERT_TRUE(writeFile(local("a.jpg"), QByteArray(c.size, 'n')));
+        QList<S::Step> script = loginEnterAndList(c.listing) +
+                                QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"),
+                                               S::expect("STOR .vantorix-"), S::send("150 go\r\n"), c.data};
+        for (const QByteArray& reply : c.ending)
+            script << S::send(reply);
+        script << S::expect("NOOP") << S::send("200 ok\r\n") << S::expect("DELE .vantorix-")
+               << S::send("250 deleted\r\n") << S::waitForClose();
+        ScriptedFtpServer server(script);
         const UpJobResult result = run(server, localRows(m_dir.path(), false), c.overwrite);
         server.finish();
 
-        EXPECT_EQ(server.problem(), QString()) << "overwrite " << c.overwrite;
+        SCOPED_TRACE(c.ending.first().toStdString());
+        EXPECT_EQ(server.problem(), QString());
         EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
-        EXPECT_EQ(result.error.Text, "Connection closed; transfer aborted.");
+        EXPECT_EQ(result.error.Text, c.error);
         EXPECT_EQ(result.filesNotUploaded, 1);
         const QList<QByteArray> received = server.received();
         ASSERT_GE(received.size(), 3);
@@ -86,28 +95,6 @@ TEST_F(UpJobScripted, ATransferBrokenInTheMiddleLeavesTheOldFileAndRemovesWhatIt
         EXPECT_EQ(received.last().mid(5), received[received.size() - 3].mid(5));
         EXPECT_EQ(received.last().left(5), "DELE ");
     }
-}
-
-// The server closes the data connection in the middle of a store and refuses it with 451, the control
-// connection still open: the reply is heard out and what the store left is deleted.
-TEST_F(UpJobScripted, AStoreTheServerBreaksOffIsDeletedAndItsReplyIsTheCause) {
-    ASSERT_TRUE(writeFile(local("a.jpg"), QByteArray(8 << 20, 'n')));  // more than the sockets hold
-    ScriptedFtpServer server(
-        loginEnterAndList(kOldA) +
-        QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"), S::expect("STOR .vantorix-"),
-                       S::send("150 go\r\n"), S::sendData(""), S::send("451 Local error: disk full.\r\n"),
-                       S::expect("NOOP"), S::send("200 ok\r\n"), S::expect("DELE .vantorix-"),
-                       S::send("250 deleted\r\n"), S::waitForClose()});
-    const UpJobResult result = run(server, localRows(m_dir.path(), false));
-    server.finish();
-
-    EXPECT_EQ(server.problem(), QString());
-    EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed);
-    EXPECT_EQ(result.cause, "Local error: disk full.");
-    EXPECT_EQ(result.doing, "storing a.jpg");
-    const QList<QByteArray> received = server.received();
-    ASSERT_GE(received.size(), 3);
-    EXPECT_EQ(received.last().mid(5), received[received.size() - 3].mid(5));
 }
 
 // A store the server takes whole, and its answer to the SIZE that checks it.

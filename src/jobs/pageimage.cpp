@@ -8,6 +8,8 @@ PageImage::PageImage(const FreeImageApi& api, FIMULTIBITMAP* multi, int index, c
       m_copy(m_page ? FiBitmap(nullptr, FiUnload{&api}) : readRefused(api, path, index)),
       m_mended(m_page || m_copy ? mendedTiffPage(api, m_page ? m_page.get() : m_copy.get(), path, index)
                                 : FiBitmap(nullptr, FiUnload{&api})) {
-    if (FIBITMAP* image = get())
+    if (FIBITMAP* image = get()) {
         restoreTiffProfile(api, image, path, index);
+        dropUnstoredTransparency(api, image, path, index);
+    }
 }

@@ -147,3 +147,11 @@ void restoreTiffProfile(const FreeImageApi& api, FIBITMAP* image, const QByteArr
         api.CreateICCProfile(image, const_cast<char*>(tags->iccProfile.constData()),
                              long(tags->iccProfile.size()));
 }
+
+void dropUnstoredTransparency(const FreeImageApi& api, FIBITMAP* image, const QByteArray& path, int index) {
+    if (api.GetBPP(image) > 8 || api.GetTransparencyCount(image) == 0)
+        return;
+    const std::optional<TiffPageTags> tags = readTiffPageTags(path, index);
+    if (tags && tags->firstExtraSample < 0)
+        api.SetTransparencyTable(image, nullptr, 0);
+}

@@ -15,3 +15,8 @@ FiBitmap mendedTiffPage(const FreeImageApi& api, FIBITMAP* page, const QByteArra
 // picture, or one that does not stores a wrong profile. So an image that carries a profile gets the
 // one page index of the file holds (none when the page holds none).
 void restoreTiffProfile(const FreeImageApi& api, FIBITMAP* image, const QByteArray& path, int index);
+
+// The library marks palette and grey pages of some TIFFs as transparent, with a first table entry it
+// never set (so the written picture changes from run to run). A page of at most 8 bits carries alpha
+// only as an extra sample, so without one the page index of path is made opaque.
+void dropUnstoredTransparency(const FreeImageApi& api, FIBITMAP* image, const QByteArray& path, int index);

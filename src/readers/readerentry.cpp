@@ -29,14 +29,29 @@ private:
     QtMessageHandler m_previous;
 };
 
+// A cleared image of the size and format the file announces, for the decoder to fill. Qt's decoders
+// allocate without clearing and some (BMP among them) leave the rows of a short file or the pixels an
+// RLE stream skips untouched: read into this image, such parts are blank in every run instead of
+// carrying whatever the memory held. Null when the file announces no size or format.
+QImage clearedCanvas(QImageReader& reader) {
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return {};
+    QImage canvas(size, format);
+    if (!canvas.isNull())
+        canvas.fill(0);
+    return canvas;
+}
+
 QImage readWithQt(const QByteArray& path, int page) {
     const QuietReading quiet;
     QImageReader reader(QFile::decodeName(path));
     reader.setAutoTransform(true);
     if (page > 0 && !reader.jumpToImage(page))
         return {};
-    const QImage image = reader.read();
-    if (image.isNull())
+    QImage image = clearedCanvas(reader);
+    if (!reader.read(&image) || image.isNull())
         return {};
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }

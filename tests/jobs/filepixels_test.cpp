@@ -39,6 +39,12 @@ std::function<bool(const QString&, QString*)> magick(const QStringList& argument
     };
 }
 
+std::function<bool(const QString&, QString*)> copyOfSample(const char* name) {
+    return [=](const QString& path, QString*) {
+        return QFile::copy(VANTORIX_TEST_DATA_DIR "/" + QLatin1String(name), path);
+    };
+}
+
 const QStringList kAssociated{"-define", "tiff:alpha=associated"};
 const QStringList kCmykTiles{"-size", "128x128", "gradient:red-blue",       "-colorspace", "CMYK", "-depth",
                              "8",     "-define", "tiff:tile-geometry=64x64"};
@@ -87,6 +93,8 @@ const QList<PictureCase> kCases{
      {"-colorspace", "sRGB"},
      "cmyk_tiles.tif",
      8},
+    // The library invents a transparency table, whose first entry it never sets, for these pages.
+    {"palette_pages.tiff", copyOfSample("palette_pages.tiff"), {"-delete", "1--1"}, nullptr, 1},
 };
 
 class FilePixels : public ConvJobTest {};

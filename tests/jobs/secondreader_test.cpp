@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gmock/gmock.h>
 
@@ -76,6 +77,38 @@ TEST_F(SecondReaderTest, HeicAndAvifConvertToEveryFormat) {
             EXPECT_EQ(QSize(out.width, out.height), row == 2 ? QSize(32, 32) : kSize);
         }
         QDir(path("Converted")).removeRecursively();
+    }
+}
+
+// Qt's BMP decoder leaves the rows a short file lacks as the memory held them. Read after pictures
+// of the same size whose memory was all set bits, those rows must still come out blank (palette
+// entry 0, black), not white.
+TEST_F(SecondReaderTest, TheRowsAShortBmpLacksAreBlankWhateverTheMemoryHeld) {
+    constexpr int kWidth = 127, kHeight = 64, kRowsHeld = 20, kRowBytes = 16;
+    QImage white(kWidth, kHeight, QImage::Format_Mono);
+    white.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    white.fill(1);
+    ASSERT_TRUE(white.save(path("whole.bmp"), "BMP"));
+    QFile whole(path("whole.bmp"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const qsizetype pixelsAt = qFromLittleEndian<quint32>(bytes.constData() + 10);
+    writeText("short.bmp", bytes.left(pixelsAt + kRowsHeld * kRowBytes));
+    ASSERT_FALSE(images.inspect(path("short.bmp")).loaded) << "the library reads it itself";
+    const SecondReader reader(SecondReader::moduleIn(VANTORIX_PROGRAM_DIR "/"));
+    ASSERT_TRUE(reader.read(images.api(), QFile::encodeName(path("whole.bmp")), 0));  // loads the module
+    {
+        std::vector<QImage> earlier;
+        for (int i = 0; i < 8; ++i) {
+            earlier.emplace_back(kWidth, kHeight, QImage::Format_Mono);
+            earlier.back().fill(1);
+        }
+    }
+    const FiBitmap picture = reader.read(images.api(), QFile::encodeName(path("short.bmp")), 0);
+    ASSERT_TRUE(picture);
+    for (int row = 0; row < kHeight; ++row) {
+        const BYTE* pixel = images.api().GetScanLine(picture.get(), row);  // bottom row first
+        ASSERT_EQ(pixel[FI_RGBA_GREEN], row < kRowsHeld ? 255 : 0) << "row " << row << " from the bottom";
     }
 }
 

@@ -102,7 +102,8 @@ bool DownSteps::fileStep(const Entry& entry) {
 
 bool DownSteps::fetch(const Entry& entry, bool mayOverwrite) {
     m_fetching = true;
-    const bool fetched = m_session.FetchFile(entry.item.Name, entry.item.LocalPath, mayOverwrite);
+    const bool fetched =
+        m_session.FetchFile(entry.item.Name, entry.item.LocalPath, mayOverwrite, entry.item.Size);
     m_fetching = false;
     ++(fetched ? m_result.filesFetched : m_result.filesNotDownloaded);
     return fetched;

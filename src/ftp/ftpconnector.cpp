@@ -1,5 +1,7 @@
 #include "ftp/ftpconnector.h"
 
+#include "ftp/owneddescriptor.h"
+
 #include <QHostInfo>
 #include <QSslSocket>
 
@@ -15,23 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// Owns a descriptor until it is handed over.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -111,7 +96,7 @@ QList<QHostAddress> TFTPConnector::resolve(const QString& host, TFTPError* error
 int TFTPConnector::connectTo(const QHostAddress& address, quint16 port, TFTPWait& wait, TFTPError* error) {
     sockaddr_storage storage;
     const socklen_t length = toSockaddr(address, port, &storage);
-    Descriptor fd(::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    OwnedDescriptor fd(::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) {
         *error = {TFTPError::Kind::Connection, systemError(errno)};
         return -1;

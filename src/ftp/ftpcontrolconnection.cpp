@@ -4,6 +4,8 @@
 
 #include <QSslSocket>
 
+#include <poll.h>
+
 namespace {
 
 const QString kClosedText = QStringLiteral("Connection Closed Gracefully.");
@@ -61,6 +63,14 @@ QList<QSslCertificate> TFTPControlConnection::peerCertificateChain() const {
 
 QSslConfiguration TFTPControlConnection::sslConfiguration() const {
     return m_socket ? m_socket->sslConfiguration() : QSslConfiguration();
+}
+
+bool TFTPControlConnection::replyWaiting() const {
+    if (!m_buffer.isEmpty() || (m_socket && m_socket->bytesAvailable() > 0))
+        return true;
+    // Between two reads the reply may still be in the system's buffer, where Qt has not looked.
+    pollfd readable{m_socket ? int(m_socket->socketDescriptor()) : -1, POLLIN, 0};
+    return readable.fd >= 0 && ::poll(&readable, 1, 0) > 0;
 }
 
 bool TFTPControlConnection::timedOut(TFTPError* error, const TFTPWait& wait, const QString& text) {

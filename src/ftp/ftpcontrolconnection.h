@@ -47,6 +47,8 @@ public:
     // Sends without waiting and without reading an answer.
     void sendUnanswered(const QString& line);
     std::optional<TFTPReply> readReply(TFTPWait& wait, TFTPError* error);
+    // Bytes of a reply have come and wait to be read.
+    bool replyWaiting() const;
 
 private:
     std::optional<QString> readLine(TFTPWait& wait, TFTPError* error);

@@ -2,9 +2,15 @@
 
 #include "ftp/ftpconnector.h"
 #include "ftp/ftptls.h"
+#include "ftp/owneddescriptor.h"
 
 #include <QSslSocket>
 #include <QTcpServer>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -109,6 +115,34 @@ void TFTPDataConnection::takeSocket(std::unique_ptr<QSslSocket> socket) {
 bool TFTPDataConnection::encrypt(const QSslConfiguration& configuration, const QString& peerName,
                                  TFTPWait& wait, TFTPError* error) {
     return TFTPTls::handshake(*m_socket, configuration, peerName, wait, error);
+}
+
+bool TFTPDataConnection::finishSending(TFTPWait& wait, const std::function<bool()>& replyCame) {
+    // Qt closes its descriptor as soon as its last bytes are written; this one keeps the connection
+    // open until the server is done with it.
+    const OwnedDescriptor kept(::dup(int(m_socket->socketDescriptor())));
+    m_socket->disconnectFromHost();
+    while (m_socket->state() != QAbstractSocket::UnconnectedState) {
+        if (wait.cancelled() || wait.expired())
+            return false;
+        m_socket->waitForDisconnected(wait.nextSliceMs());
+    }
+    if (!kept)
+        return true;
+    ::shutdown(kept.get(), SHUT_WR);
+    char dropped[4096];
+    for (;;) {
+        pollfd readable{kept.get(), POLLIN, 0};
+        if (::poll(&readable, 1, wait.nextSliceMs()) > 0) {
+            const ssize_t got = ::recv(kept.get(), dropped, sizeof dropped, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                return true;  // closed by the server, or reset once it was done
+        }
+        if (replyCame())
+            return true;
+        if (wait.cancelled() || wait.expired())
+            return false;
+    }
 }
 
 void TFTPDataConnection::abort() {

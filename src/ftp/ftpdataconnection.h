@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 
+#include <functional>
 #include <memory>
 
 class QSslConfiguration;
@@ -42,6 +43,13 @@ public:
     // The server ended the connection. Under TLS its close_notify counts although the TCP connection
     // may stay open: some servers wait for this side to close it.
     bool closedByServer() const { return m_closedByServer; }
+    // Ends the connection after this side sent a file so that the server gets every byte: everything
+    // written is handed to the kernel, under TLS the close_notify follows, the sending side is shut
+    // (the server sees the end of the stream, not a reset), and what the server still sends (session
+    // tickets, its own close_notify) is read and dropped until it closes its side or replyCame says
+    // its final reply is there. Closing with such bytes unread would answer them with a reset, and
+    // the server would throw away what it had not read yet. False when the wait ended first.
+    bool finishSending(TFTPWait& wait, const std::function<bool()>& replyCame);
     // Drops the connection at once (used to abort a transfer).
     void abort();
 

@@ -313,7 +313,8 @@ const QList<TFTPListEntry>& TFTPSession::ListingEntries() {
     return m_entries;
 }
 
-bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath, bool mayOverwrite) {
+bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath, bool mayOverwrite,
+                            qint64 listedSize) {
     m_error = {};
     if (!mayOverwrite && QFileInfo::exists(localPath))
         return fail(TFTPError::Kind::Local, QStringLiteral("Destination file already exists."));
@@ -324,7 +325,9 @@ bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath,
         return fail(TFTPError::Kind::Local, file.errorString());
     Transfer transfer;
     transfer.command = QStringLiteral("RETR ") + remoteName;
+    qint64 received = 0;
     transfer.sink = [&](const QByteArray& block, TFTPError* error) {
+        received += block.size();
         if (file.write(block) == block.size())
             return true;
         *error = {TFTPError::Kind::Local, file.errorString()};
@@ -334,9 +337,27 @@ bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath,
         return false;
     if (transfer.endedAborted)
         return fail(TFTPError::Kind::Aborted, transfer.abortReply.text());
+    if (!fetchedWhole(remoteName, received, listedSize))
+        return false;
     if (!file.commit())
         return fail(TFTPError::Kind::Local, file.errorString());
     return true;
+}
+
+// A listing can be older than the file, so a size that differs from it is asked again; without SIZE
+// the listing stands, unless it gave no size (0, as for entries whose size is not shown).
+bool TFTPSession::fetchedWhole(const QString& remoteName, qint64 received, qint64 listedSize) {
+    if (listedSize < 0 || received == listedSize)
+        return true;
+    const std::optional<qint64> size = RemoteSize(remoteName);
+    if (!IsConnected())
+        return false;
+    m_error = {};
+    const qint64 whole = size.value_or(listedSize);
+    if (received == whole || (!size && listedSize == 0))
+        return true;
+    return fail(TFTPError::Kind::Aborted,
+                QStringLiteral("The server sent %1 of the %2 bytes of the file.").arg(received).arg(whole));
 }
 
 bool TFTPSession::StoreFile(const QString& localPath, const QString& remoteName) {
@@ -623,15 +644,11 @@ bool TFTPSession::send(Transfer& transfer) {
         if (!reportProgress(total))
             return false;
     }
-    socket->disconnectFromHost();
-    while (socket->state() != QAbstractSocket::UnconnectedState) {
-        if (idle.cancelled())
-            return fail(TFTPError::Kind::Cancelled, kCancelled);
-        if (idle.expired())
-            return failWith(idle.timedOut(kStalled));
-        socket->waitForDisconnected(idle.nextSliceMs());
-    }
-    return true;
+    if (m_activeData->finishSending(idle, [this] { return m_control && m_control->replyWaiting(); }))
+        return true;
+    if (idle.cancelled())
+        return fail(TFTPError::Kind::Cancelled, kCancelled);
+    return failWith(idle.timedOut(kStalled));
 }
 
 bool TFTPSession::readTransferEnd(Transfer& transfer) {

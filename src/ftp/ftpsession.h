@@ -95,7 +95,10 @@ public:
     const QList<TFTPListEntry>& ListingEntries();
     // Downloads into a temporary file beside localPath, which replaces localPath only when the
     // whole file arrived: a failed or aborted fetch leaves no partial file and an old copy intact.
-    bool FetchFile(const QString& remoteName, const QString& localPath, bool mayOverwrite);
+    // With listedSize (the size the listing gave, or -1), a fetch of another size counts as whole
+    // only when the server's SIZE agrees with what came.
+    bool FetchFile(const QString& remoteName, const QString& localPath, bool mayOverwrite,
+                   qint64 listedSize = -1);
     // Sends localPath whole; an empty remoteName lets the server choose the name (STOU).
     bool StoreFile(const QString& localPath, const QString& remoteName);
     bool CreateFolder(const QString& name);
@@ -128,6 +131,7 @@ private:
     bool secureControl();
     bool protectData();
     bool refusedByServer() const;
+    bool fetchedWhole(const QString& remoteName, qint64 received, qint64 listedSize);
     bool runTransfer(Transfer& transfer);
     Attempt transferActive(Transfer& transfer);
     bool transferPassive(Transfer& transfer);

@@ -71,6 +71,8 @@ bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, 
         arguments << QStringLiteral("--certificate") << extras.certificatePath;
     if (extras.idleTimeoutSeconds > 0)
         arguments << QStringLiteral("--idle-timeout") << QString::number(extras.idleTimeoutSeconds);
+    if (extras.slowReader)
+        arguments << QStringLiteral("--slow-reader");
     return m_port != 0 && start(QStringLiteral("/usr/bin/python3"), arguments);
 }
 

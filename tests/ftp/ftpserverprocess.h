@@ -17,13 +17,14 @@ public:
     // The same server with what its command line lacks: "PORT" and "EPRT" refused, or TLS required on
     // the control and data connections with the certificate and key in certificatePath (a self-signed
     // one for 127.0.0.1 is made there when the file is missing), or "421" and the control connection
-    // closed after idleTimeoutSeconds without a command. With logCommands, its log holds every command
-    // received.
+    // closed after idleTimeoutSeconds without a command, or data connections read a few kilobytes at a
+    // time (slowReader). With logCommands, its log holds every command received.
     struct PyftpdlibExtras {
         bool refuseActive = false;
         QString certificatePath;
         bool logCommands = false;
         int idleTimeoutSeconds = 0;
+        bool slowReader = false;
     };
     bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
                         const PyftpdlibExtras& extras);

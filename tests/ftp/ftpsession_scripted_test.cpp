@@ -273,6 +273,49 @@ TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
     }
 }
 
+// Seven bytes come for a file the listing gave another size: the server's SIZE decides, and without
+// it the listing does; a fetch found short leaves no file.
+TEST(TFTPSessionScripted, FetchOfAnotherSizeThanListedIsCheckedWithSize) {
+    struct Case {
+        qint64 listed;
+        QByteArray sizeReply;  // empty: SIZE is not asked
+        bool whole;
+    };
+    const QList<Case> cases = {
+        {7, {}, true},
+        {-1, {}, true},
+        {9, "213 7\r\n", true},
+        {9, "213 9\r\n", false},
+        {9, "502 Command not implemented.\r\n", false},
+        {0, "502 Command not implemented.\r\n", true},
+    };
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("a.jpg"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.listed) + " " + c.sizeReply.toStdString());
+        QFile::remove(local);
+        QList<S::Step> script =
+            loginSteps() + QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"), S::expect("RETR a.jpg"),
+                                          S::send("150 go\r\n"), S::sendData("picture"),
+                                          S::send("226 done\r\n")};
+        if (!c.sizeReply.isEmpty())
+            script << S::expect("SIZE a.jpg") << S::send(c.sizeReply);
+        script << S::waitForClose();
+        ScriptedFtpServer server(script);
+        TFTPSession session;
+        prepare(session, server);
+        ASSERT_TRUE(session.Connect()) << session.errorText().toStdString();
+        EXPECT_EQ(session.FetchFile(QStringLiteral("a.jpg"), local, false, c.listed), c.whole);
+        EXPECT_EQ(readFile(local), c.whole ? QByteArray("picture") : QByteArray("<missing>"));
+        if (!c.whole) {
+            EXPECT_EQ(session.errorText(), QStringLiteral("The server sent 7 of the 9 bytes of the file."));
+        }
+        session.Disconnect();
+        server.finish();
+        EXPECT_EQ(server.problem(), QString());
+    }
+}
+
 TEST(TFTPSessionScripted, ServerThatNeverConnectsBackRunsIntoTheDataLimit) {
     ScriptedFtpServer server(loginSteps() + QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"),
                                                            S::expect("RETR big.tif"), S::send("150 sure\r\n"),

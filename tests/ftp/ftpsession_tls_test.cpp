@@ -34,7 +34,7 @@ QString certificateFingerprint(const QString& path) {
 
 // Stores, lists and fetches back one file; returns what went wrong, or an empty string.
 QString roundTrip(TFTPSession& session, const QString& localFolder) {
-    QByteArray photo(200000, Qt::Uninitialized);
+    QByteArray photo(131073, Qt::Uninitialized);
     for (int i = 0; i < photo.size(); ++i)
         photo[i] = char(i * 13 + i / 256);
     const QString upload = localFolder + QStringLiteral("/up.jpg");
@@ -62,6 +62,8 @@ protected:
         certificate = folder.filePath(QStringLiteral("server.pem"));
         FtpServerProcess::PyftpdlibExtras extras;
         extras.certificatePath = certificate;
+        // Stores end while the server is still reading: a bare close loses their ends.
+        extras.slowReader = true;
         ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword, extras))
             << server.log().toStdString();
         fingerprint = certificateFingerprint(certificate);

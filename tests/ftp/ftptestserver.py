@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """pyftpdlib for the tests, with what its command line lacks: active mode refused, TLS required on
-the control and data connections with a self-signed certificate made on first use, and a short idle
-time-out of the control connection."""
+the control and data connections with a self-signed certificate made on first use, a short idle
+time-out of the control connection, and data connections read slowly."""
 import argparse
 import logging
 import os
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
@@ -33,6 +34,21 @@ def refuse(handler, line):
     handler.respond("502 Active mode is not allowed here.")
 
 
+def slow_reading(dtp_handler):
+    """Data connections taken up late and read a few kilobytes at a time, as a busy server does: the
+    client may have sent everything before the server ends the TLS handshake (and sends its session
+    tickets)."""
+    def __init__(self, *args, **kwargs):
+        time.sleep(0.3)
+        dtp_handler.__init__(self, *args, **kwargs)
+
+    def handle_read(self):
+        time.sleep(0.002)
+        dtp_handler.handle_read(self)
+    return type("SlowDTPHandler", (dtp_handler,),
+                {"ac_in_buffer_size": 4096, "__init__": __init__, "handle_read": handle_read})
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--address")
@@ -44,6 +60,7 @@ def main():
     parser.add_argument("--certificate")
     parser.add_argument("--debug", action="store_true")
     parser.add_argument("--idle-timeout", type=int, help="seconds without a command before 421 and close")
+    parser.add_argument("--slow-reader", action="store_true", help="read data connections slowly")
     parser.add_argument("--make-certificate", action="store_true", help="make the certificate and stop")
     args = parser.parse_args()
     if args.make_certificate:
@@ -61,6 +78,8 @@ def main():
         handler.tls_data_required = True
     if args.no_active:
         handler = type("NoActiveHandler", (handler,), {"ftp_PORT": refuse, "ftp_EPRT": refuse})
+    if args.slow_reader:
+        handler.dtp_handler = slow_reading(handler.dtp_handler)
     if args.idle_timeout:
         handler.timeout = args.idle_timeout
     authorizer = DummyAuthorizer()

@@ -28,6 +28,7 @@ test: build
 bench: build
 	@scripts/setup --bench
 	@bench/run
+	@bench/ftp
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"

@@ -108,8 +108,6 @@ void TFTPDataConnection::takeSocket(std::unique_ptr<QSslSocket> socket) {
                          if (error == QAbstractSocket::RemoteHostClosedError)
                              m_closedByServer = true;
                      });
-    m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kBufferSize);
-    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kBufferSize);
 }
 
 bool TFTPDataConnection::encrypt(const QSslConfiguration& configuration, const QString& peerName,

@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 #include <QSslSocket>
 
+#include <fcntl.h>
+
 namespace {
 
 const QString kNotConnected = QStringLiteral("Not connected.");
@@ -37,6 +39,16 @@ bool connectionEnded(const QTcpSocket& socket) {
     const auto error = socket.error();
     return error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::SocketTimeoutError ||
            error == QAbstractSocket::UnknownSocketError;
+}
+
+// The file is made durable before it takes its name (the commit syncs it). Writing it to disk while
+// the rest still arrives leaves that sync only the last few megabytes to wait for.
+void startWriteBack(QFileDevice& file, qint64& started, qint64 written) {
+    constexpr qint64 kWriteBackStep = 8 << 20;
+    if (written - started < kWriteBackStep || !file.flush())
+        return;
+    ::sync_file_range(file.handle(), started, written - started, SYNC_FILE_RANGE_WRITE);
+    started = written;
 }
 
 }  // namespace
@@ -326,10 +338,13 @@ bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath,
     Transfer transfer;
     transfer.command = QStringLiteral("RETR ") + remoteName;
     qint64 received = 0;
+    qint64 handedToDisk = 0;
     transfer.sink = [&](const QByteArray& block, TFTPError* error) {
         received += block.size();
-        if (file.write(block) == block.size())
+        if (file.write(block) == block.size()) {
+            startWriteBack(file, handedToDisk, received);
             return true;
+        }
         *error = {TFTPError::Kind::Local, file.errorString()};
         return false;
     };

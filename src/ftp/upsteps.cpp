@@ -19,7 +19,7 @@ bool isSendable(const QString& name) {
 
 // The names temporaryName() makes: what a run cut off before its rename leaves behind.
 bool isOwnTemporaryName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^\\.vantorix-[0-9a-fA-F]{16}\\.part$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\.?vantorix-[0-9a-fA-F]{16}\\.part$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -101,14 +101,12 @@ bool UpSteps::fileStep(const FTPItemData& file) {
     bool stored = false;
     if (!isSendable(file.Name)) {
         unsendable(file.Name);
-    } else if (m_params.Connection.OverwriteOld) {
-        stored = storeWhole(file, listedName);
-    } else if (listedName) {
+    } else if (listedName && !m_params.Connection.OverwriteOld) {
         ++m_result.filesLeftAlone;
         writeLineOrAbort(m_log, QStringLiteral("Left alone, already there : ") + path);
         return true;
     } else {
-        stored = m_renameRefused ? storeUnderItsName(file) : storeWhole(file, std::nullopt);
+        stored = m_renameRefused && !listedName ? storeUnderItsName(file) : storeWhole(file, listedName);
     }
     ++(stored ? m_result.filesStored : m_result.filesNotUploaded);
     if (stored) {
@@ -127,8 +125,16 @@ bool UpSteps::fileStep(const FTPItemData& file) {
 // case), the old file is deleted first; where it takes no rename at all, the file is stored again
 // under its own name after the delete.
 bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& listedName) {
-    const QString temporary = temporaryName();
-    if (!store(file, temporary)) {
+    QString temporary = temporaryName();
+    bool stored = store(file, temporary);
+    if (!stored && !m_hiddenRefused && nameNotAllowed()) {
+        // Some servers take no name that starts with a dot ("553 Prohibited file name"): from now on
+        // the temporary names are visible ones.
+        m_hiddenRefused = true;
+        temporary = temporaryName();
+        stored = store(file, temporary);
+    }
+    if (!stored) {
         removeLeftover(temporary);
         return false;
     }
@@ -192,10 +198,17 @@ void UpSteps::removeLeftover(const QString& remoteName) {
     m_cleaning = false;
 }
 
+bool UpSteps::nameNotAllowed() const {
+    constexpr int kFileNameNotAllowed = 553;
+    return m_result.error.ErrorKind == TFTPError::Kind::Reply && m_session.IsConnected() &&
+           m_session.lastReply().Code == kFileNameNotAllowed;
+}
+
 QString UpSteps::temporaryName() const {
     QString name;
     do {
-        name = QStringLiteral(".vantorix-%1.part")
+        name = QStringLiteral("%1vantorix-%2.part")
+                   .arg(m_hiddenRefused ? QString() : QStringLiteral("."))
                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     } while (m_remoteNames.contains(name));
     return name;

@@ -42,6 +42,8 @@ private:
     void removeLeftover(const QString& remoteName);
     void removeEarlierTemporaries();
     QString temporaryName() const;
+    // The last store was refused for its name (553), on a connection that stays.
+    bool nameNotAllowed() const;
     QString remotePath(const QString& name) const;
     bool sessionFailed(const QString& doing);
     bool unsendable(const QString& name);
@@ -59,4 +61,5 @@ private:
     bool m_storing = false;        // progress reports belong to the current file's store
     bool m_cleaning = false;       // deleting what a store left, after a cancel too
     bool m_renameRefused = false;  // the server would not give a temporary file a new name
+    bool m_hiddenRefused = false;  // the server refused a temporary name starting with a dot
 };

@@ -42,6 +42,20 @@ protected:
         return runUpJob(host, 2000);
     }
     QString local(const QString& name) const { return m_dir.filePath(name); }
+    // Marked rows of a.jpg and b.jpg, three bytes each.
+    QList<ItemData> twoNewFiles() const {
+        QList<ItemData> rows;
+        for (const QString& name : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}) {
+            writeFile(local(name), "new");
+            ItemData row;
+            row.Marked = true;
+            row.Name = name;
+            row.FullPath = local(name);
+            row.Ext = ".JPG";
+            rows << row;
+        }
+        return rows;
+    }
 
     QTemporaryDir m_dir;
 };
@@ -154,27 +168,41 @@ TEST_F(UpJobScripted, AServerThatWillNotRenameOntoAFileHasItDeletedFirst) {
 }
 
 // A server that lets nobody rename (nor delete) keeps the first temporary file; every later new file
-// goes straight to its own name rather than leave one more behind.
+// goes straight to its own name rather than leave one more behind, also when old files are replaced.
 TEST_F(UpJobScripted, WithoutRenameNewFilesGoStraightToTheirNames) {
-    QList<ItemData> rows;
-    for (const QString& name : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}) {
-        ASSERT_TRUE(writeFile(local(name), "new"));
-        ItemData row;
-        row.Marked = true;
-        row.Name = name;
-        row.FullPath = local(name);
-        row.Ext = ".JPG";
-        rows << row;
+    const QList<ItemData> rows = twoNewFiles();
+    for (const bool overwrite : {false, true}) {
+        ScriptedFtpServer server(loginEnterAndList("") + stored(".vantorix-") +
+                                 QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("550 no\r\n"),
+                                                S::expect("DELE .vantorix-"), S::send("550 no\r\n")} +
+                                 stored("a.jpg") + stored("b.jpg") + QList<S::Step>{S::waitForClose()});
+        const UpJobResult result = run(server, rows, overwrite);
+        server.finish();
+
+        EXPECT_EQ(server.problem(), QString()) << "overwrite " << overwrite;
+        EXPECT_EQ(result.filesStored, 2);
     }
-    ScriptedFtpServer server(loginEnterAndList("") + stored(".vantorix-") +
-                             QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("550 no\r\n"),
-                                            S::expect("DELE .vantorix-"), S::send("550 no\r\n")} +
-                             stored("a.jpg") + stored("b.jpg") + QList<S::Step>{S::waitForClose()});
+}
+
+// A server that takes no name starting with a dot gets visible temporary names, from its first
+// refusal on; they too are renamed once the file arrived whole.
+TEST_F(UpJobScripted, AServerRefusingHiddenNamesGetsVisibleTemporaryNames) {
+    const QList<ItemData> rows = twoNewFiles();
+    const auto renamedTo = [](const QByteArray& name) {
+        return QList<S::Step>{S::expect("RNFR vantorix-"), S::send("350 go on\r\n"),
+                              S::expect("RNTO " + name), S::send("250 renamed\r\n")};
+    };
+    ScriptedFtpServer server(loginEnterAndList("") +
+                             QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"),
+                                            S::expect("STOR .vantorix-"),
+                                            S::send("553 Prohibited file name: .vantorix-0.part\r\n")} +
+                             stored("vantorix-") + renamedTo("a.jpg") + stored("vantorix-") +
+                             renamedTo("b.jpg") + QList<S::Step>{S::waitForClose()});
     const UpJobResult result = run(server, rows, false);
     server.finish();
 
     EXPECT_EQ(server.problem(), QString());
-    EXPECT_EQ(result.filesStored, 2);
+    EXPECT_EQ(result.filesStored, 2) << result.error.Text.toStdString();
 }
 
 TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {

@@ -6,7 +6,6 @@
 #include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 
-
 namespace {
 
 // Remote rows carry the listed size whole; other rows only its low 32 bits, read unsigned.

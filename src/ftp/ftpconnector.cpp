@@ -54,8 +54,8 @@ socklen_t toSockaddr(const QHostAddress& address, quint16 port, sockaddr_storage
 
 }  // namespace
 
-std::unique_ptr<QSslSocket> TFTPConnector::connect(const QString& host, quint16 port, TFTPWait& wait,
-                                                   TFTPError* error) {
+std::unique_ptr<QTcpSocket> TFTPConnector::connect(const QString& host, quint16 port, bool encryptable,
+                                                   TFTPWait& wait, TFTPError* error) {
     const QList<QHostAddress> addresses = resolve(host, error);
     for (const QHostAddress& address : addresses) {
         const int fd = connectTo(address, port, wait, error);
@@ -65,7 +65,8 @@ std::unique_ptr<QSslSocket> TFTPConnector::connect(const QString& host, quint16 
                 return nullptr;
             continue;
         }
-        auto socket = std::make_unique<QSslSocket>();
+        std::unique_ptr<QTcpSocket> socket =
+            encryptable ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
         if (!socket->setSocketDescriptor(fd)) {
             ::close(fd);
             *error = {TFTPError::Kind::Connection, socket->errorString()};

@@ -18,7 +18,7 @@ bool isReplyCode(const QString& line) {
 
 }  // namespace
 
-TFTPControlConnection::TFTPControlConnection(std::unique_ptr<QSslSocket> socket)
+TFTPControlConnection::TFTPControlConnection(std::unique_ptr<QTcpSocket> socket)
     : m_socket(std::move(socket)) {}
 
 TFTPControlConnection::~TFTPControlConnection() {
@@ -47,22 +47,28 @@ bool TFTPControlConnection::encrypt(const QSslConfiguration& configuration, cons
                                     TFTPWait& wait, TFTPError* error) {
     if (!isOpen())
         return fail(error, TFTPError::Kind::Closed, kClosedText);
-    if (TFTPTls::handshake(*m_socket, configuration, peerName, wait, error))
+    if (!tlsSocket())
+        return fail(error, TFTPError::Kind::Socket, QStringLiteral("The connection cannot be encrypted."));
+    if (TFTPTls::handshake(*tlsSocket(), configuration, peerName, wait, error))
         return true;
     close();
     return false;
 }
 
 bool TFTPControlConnection::isEncrypted() const {
-    return m_socket && m_socket->isEncrypted();
+    return tlsSocket() && tlsSocket()->isEncrypted();
 }
 
 QList<QSslCertificate> TFTPControlConnection::peerCertificateChain() const {
-    return m_socket ? m_socket->peerCertificateChain() : QList<QSslCertificate>();
+    return tlsSocket() ? tlsSocket()->peerCertificateChain() : QList<QSslCertificate>();
 }
 
 QSslConfiguration TFTPControlConnection::sslConfiguration() const {
-    return m_socket ? m_socket->sslConfiguration() : QSslConfiguration();
+    return tlsSocket() ? tlsSocket()->sslConfiguration() : QSslConfiguration();
+}
+
+QSslSocket* TFTPControlConnection::tlsSocket() const {
+    return qobject_cast<QSslSocket*>(m_socket.get());
 }
 
 bool TFTPControlConnection::replyWaiting() const {

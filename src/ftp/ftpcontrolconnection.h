@@ -14,6 +14,7 @@
 #include <optional>
 
 class QSslSocket;
+class QTcpSocket;
 
 // The command channel: sends command lines and reads replies, line by line, blocking on the
 // owning thread. Any failure that leaves the reply stream in doubt closes the connection.
@@ -23,7 +24,8 @@ public:
     // A multi-line reply is held whole; this keeps a server from growing it without end.
     static constexpr qsizetype kMaxReplyLength = 1024 * 1024;
 
-    explicit TFTPControlConnection(std::unique_ptr<QSslSocket> socket);
+    // A socket that is no QSslSocket is never encrypted.
+    explicit TFTPControlConnection(std::unique_ptr<QTcpSocket> socket);
     ~TFTPControlConnection();
     TFTPControlConnection(const TFTPControlConnection&) = delete;
     TFTPControlConnection& operator=(const TFTPControlConnection&) = delete;
@@ -55,6 +57,8 @@ private:
     bool fail(TFTPError* error, TFTPError::Kind kind, const QString& text);
     bool timedOut(TFTPError* error, const TFTPWait& wait, const QString& text);
 
-    std::unique_ptr<QSslSocket> m_socket;
+    QSslSocket* tlsSocket() const;
+
+    std::unique_ptr<QTcpSocket> m_socket;
     QByteArray m_buffer;
 };

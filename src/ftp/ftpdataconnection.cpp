@@ -20,14 +20,21 @@ QHostAddress plainAddress(const QHostAddress& address) {
     return isV4 ? QHostAddress(v4) : address;
 }
 
-// Hands out accepted connections as sockets that can be encrypted later.
+// Hands out accepted connections as sockets that can be encrypted later, when encryptable.
 class TlsCapableServer : public QTcpServer {
+public:
+    explicit TlsCapableServer(bool encryptable) : m_encryptable(encryptable) {}
+
 protected:
     void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QSslSocket(this);  // the server's child until taken
+        // The server's child until taken.
+        QTcpSocket* socket = m_encryptable ? new QSslSocket(this) : new QTcpSocket(this);
         if (socket->setSocketDescriptor(descriptor))
             addPendingConnection(socket);
     }
+
+private:
+    bool m_encryptable;
 };
 
 }  // namespace
@@ -38,10 +45,10 @@ TFTPDataConnection::~TFTPDataConnection() {
     abort();
 }
 
-bool TFTPDataConnection::listen(const QHostAddress& localAddress, TFTPError* error) {
+bool TFTPDataConnection::listen(const QHostAddress& localAddress, bool encryptable, TFTPError* error) {
     // A control connection over IPv4 may show its address in IPv6-mapped form.
     m_address = plainAddress(localAddress);
-    m_server = std::make_unique<TlsCapableServer>();
+    m_server = std::make_unique<TlsCapableServer>(encryptable);
     m_server->setListenBacklogSize(15);
     if (!m_server->listen(m_address, 0)) {
         *error = {TFTPError::Kind::Socket, m_server->errorString()};
@@ -83,16 +90,17 @@ bool TFTPDataConnection::accept(TFTPWait& wait, TFTPError* error) {
         }
         m_server->waitForNewConnection(wait.nextSliceMs());
     }
-    auto* accepted = static_cast<QSslSocket*>(m_server->nextPendingConnection());
+    QTcpSocket* accepted = m_server->nextPendingConnection();
     accepted->setParent(nullptr);
-    takeSocket(std::unique_ptr<QSslSocket>(accepted));
+    takeSocket(std::unique_ptr<QTcpSocket>(accepted));
     m_server->close();
     return true;
 }
 
-bool TFTPDataConnection::connectTo(const QHostAddress& address, quint16 port, TFTPWait& wait,
-                                   TFTPError* error) {
-    std::unique_ptr<QSslSocket> socket = TFTPConnector::connect(address.toString(), port, wait, error);
+bool TFTPDataConnection::connectTo(const QHostAddress& address, quint16 port, bool encryptable,
+                                   TFTPWait& wait, TFTPError* error) {
+    std::unique_ptr<QTcpSocket> socket =
+        TFTPConnector::connect(address.toString(), port, encryptable, wait, error);
     if (!socket) {
         error->Text = QStringLiteral("Cannot open the passive data connection: ") + error->Text;
         return false;
@@ -101,7 +109,7 @@ bool TFTPDataConnection::connectTo(const QHostAddress& address, quint16 port, TF
     return true;
 }
 
-void TFTPDataConnection::takeSocket(std::unique_ptr<QSslSocket> socket) {
+void TFTPDataConnection::takeSocket(std::unique_ptr<QTcpSocket> socket) {
     m_socket = std::move(socket);
     QObject::connect(m_socket.get(), &QAbstractSocket::errorOccurred, m_socket.get(),
                      [this](QAbstractSocket::SocketError error) {
@@ -112,7 +120,12 @@ void TFTPDataConnection::takeSocket(std::unique_ptr<QSslSocket> socket) {
 
 bool TFTPDataConnection::encrypt(const QSslConfiguration& configuration, const QString& peerName,
                                  TFTPWait& wait, TFTPError* error) {
-    return TFTPTls::handshake(*m_socket, configuration, peerName, wait, error);
+    auto* tls = qobject_cast<QSslSocket*>(m_socket.get());
+    if (!tls) {
+        *error = {TFTPError::Kind::Socket, QStringLiteral("The data connection cannot be encrypted.")};
+        return false;
+    }
+    return TFTPTls::handshake(*tls, configuration, peerName, wait, error);
 }
 
 bool TFTPDataConnection::finishSending(TFTPWait& wait, const std::function<bool()>& replyCame) {

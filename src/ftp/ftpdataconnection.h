@@ -10,6 +10,7 @@
 
 class QSslConfiguration;
 class QSslSocket;
+class QTcpSocket;
 class QTcpServer;
 
 // One data connection, for one listing or file transfer. In active mode this side listens and the
@@ -25,7 +26,8 @@ public:
     TFTPDataConnection& operator=(const TFTPDataConnection&) = delete;
 
     // Active mode: listens on a port the system picks, on the address the control connection uses here.
-    bool listen(const QHostAddress& localAddress, TFTPError* error);
+    // The connection taken can be encrypted when encryptable.
+    bool listen(const QHostAddress& localAddress, bool encryptable, TFTPError* error);
     // "PORT h1,h2,h3,h4,p1,p2" for IPv4, "EPRT |2|address|port|" for IPv6.
     QString portCommand() const;
     // Waits for the server's connection, takes it and stops listening.
@@ -33,13 +35,14 @@ public:
     bool isListening() const;
 
     // Passive mode: connects to the server's data port.
-    bool connectTo(const QHostAddress& address, quint16 port, TFTPWait& wait, TFTPError* error);
+    bool connectTo(const QHostAddress& address, quint16 port, bool encryptable, TFTPWait& wait,
+                   TFTPError* error);
 
     // The client side of a TLS handshake over the open connection.
     bool encrypt(const QSslConfiguration& configuration, const QString& peerName, TFTPWait& wait,
                  TFTPError* error);
 
-    QSslSocket* socket() const { return m_socket.get(); }
+    QTcpSocket* socket() const { return m_socket.get(); }
     // The server ended the connection. Under TLS its close_notify counts although the TCP connection
     // may stay open: some servers wait for this side to close it.
     bool closedByServer() const { return m_closedByServer; }
@@ -54,10 +57,10 @@ public:
     void abort();
 
 private:
-    void takeSocket(std::unique_ptr<QSslSocket> socket);
+    void takeSocket(std::unique_ptr<QTcpSocket> socket);
 
     std::unique_ptr<QTcpServer> m_server;
-    std::unique_ptr<QSslSocket> m_socket;
+    std::unique_ptr<QTcpSocket> m_socket;
     QHostAddress m_address;
     bool m_closedByServer = false;
 };

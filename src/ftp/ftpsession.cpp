@@ -22,6 +22,7 @@ const QString kNotConnected = QStringLiteral("Not connected.");
 const QString kAborted = QStringLiteral("Transfer aborted.");
 const QString kCancelled = QStringLiteral("Operation cancelled.");
 const QString kStalled = QStringLiteral("The data connection stalled.");
+const QString kClosedByServer = QStringLiteral("The remote host closed the connection");
 
 QStringList splitListing(const QByteArray& text) {
     QStringList lines;
@@ -126,7 +127,8 @@ bool TFTPSession::Connect() {
 
     TFTPWait wait(m_limits.ConnectMs, m_cancelCheck);
     TFTPError error;
-    std::unique_ptr<QSslSocket> socket = TFTPConnector::connect(m_host, quint16(m_port), wait, &error);
+    std::unique_ptr<QTcpSocket> socket =
+        TFTPConnector::connect(m_host, quint16(m_port), m_tlsRequired, wait, &error);
     if (!socket)
         return failWith(error);
     m_control = std::make_unique<TFTPControlConnection>(std::move(socket));
@@ -426,7 +428,7 @@ TFTPSession::Attempt TFTPSession::transferActive(Transfer& transfer) {
     const bool mayTurn = m_dataMode == TFTPDataMode::Automatic;
     TFTPDataConnection data;
     TFTPError error;
-    if (!data.listen(m_control->localAddress(), &error)) {
+    if (!data.listen(m_control->localAddress(), m_control->isEncrypted(), &error)) {
         failWith(error);
         return mayTurn ? Attempt::TurnPassive : Attempt::Failed;
     }
@@ -459,7 +461,7 @@ bool TFTPSession::transferPassive(Transfer& transfer) {
     TFTPDataConnection data;
     TFTPWait connectWait(m_limits.DataConnectMs, m_cancelCheck);
     TFTPError error;
-    if (!data.connectTo(m_control->peerAddress(), *port, connectWait, &error))
+    if (!data.connectTo(m_control->peerAddress(), *port, m_control->isEncrypted(), connectWait, &error))
         return failWith(error);
     if (!startTransfer(transfer))
         return false;
@@ -595,13 +597,16 @@ bool TFTPSession::reportProgress(qint64 bytes) {
     return true;
 }
 
+// A plain socket reports the server's close once; a later write overwrites that error with its own.
 bool TFTPSession::dataBroken(const QTcpSocket& socket) {
-    const bool closed = socket.error() == QAbstractSocket::RemoteHostClosedError;
-    return fail(closed ? TFTPError::Kind::Closed : TFTPError::Kind::Socket, socket.errorString());
+    const bool closed =
+        m_activeData->closedByServer() || socket.error() == QAbstractSocket::RemoteHostClosedError;
+    return closed ? fail(TFTPError::Kind::Closed, kClosedByServer)
+                  : fail(TFTPError::Kind::Socket, socket.errorString());
 }
 
 bool TFTPSession::receive(Transfer& transfer) {
-    QSslSocket* socket = m_activeData->socket();
+    QTcpSocket* socket = m_activeData->socket();
     TFTPWait idle(m_limits.DataIdleMs, m_cancelCheck);
     qint64 total = 0;
     TFTPError error;

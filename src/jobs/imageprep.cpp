@@ -3,6 +3,7 @@
 #include "core/units.h"
 #include "jobs/bmpchannels.h"
 #include "jobs/convparams.h"
+#include "jobs/icomask.h"
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
 #include "jobs/pngmending.h"
@@ -168,6 +169,8 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
         applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
     if (format == FIF_PNG)
         mendLowDepthGreyTransparency(api, image.get(), path);
+    if (format == FIF_ICO)
+        return withIconMask(api, std::move(image), path);
     if (format != FIF_TARGA)
         return image;
     const bool sixteenBits = api.GetBPP(image.get()) == 16;

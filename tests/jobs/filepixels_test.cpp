@@ -1,6 +1,6 @@
 // Pictures whose files the image library reads in its own way (low-depth grey PNGs with a
-// transparent grey or a gamma, premultiplied or grey and alpha TIFFs, tiled CMYK TIFFs) come out of
-// a conversion to PNG with the pixels a reference decoder reads from the source.
+// transparent grey or a gamma, premultiplied or grey and alpha TIFFs, tiled CMYK TIFFs, icons with a mask)
+// come out of a conversion to PNG with the pixels a reference decoder reads from the source.
 #include "support/convjobfixture.h"
 #include "support/referencepixels.h"
 #include "support/samplefiles.h"
@@ -95,6 +95,8 @@ const QList<PictureCase> kCases{
      8},
     // The library invents a transparency table, whose first entry it never sets, for these pages.
     {"palette_pages.tiff", copyOfSample("palette_pages.tiff"), {"-delete", "1--1"}, nullptr, 1},
+    // The library leaves out the AND mask of icons below 32 bits.
+    {"masked_1bit.ico", copyOfSample("masked_1bit.ico"), {}, nullptr, 0},
 };
 
 class FilePixels : public ConvJobTest {};

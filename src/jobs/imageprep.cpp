@@ -5,6 +5,7 @@
 #include "jobs/convparams.h"
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
+#include "jobs/pcxplanes.h"
 #include "jobs/pngmending.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
@@ -168,6 +169,10 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
         applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
     if (format == FIF_PNG)
         mendLowDepthGreyTransparency(api, image.get(), path);
+    if (format == FIF_PCX && pcxHasBitPlanes(headOf(path, kPcxHeaderSize))) {
+        FiBitmap reread = readRefused(api, path, 0);
+        return reread ? std::move(reread) : std::move(image);
+    }
     if (format != FIF_TARGA)
         return image;
     const bool sixteenBits = api.GetBPP(image.get()) == 16;

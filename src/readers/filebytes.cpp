@@ -12,6 +12,12 @@ quint16 littleEndian16At(const QByteArray& data, qint64 offset) {
     return quint16(byteAt(data, offset) | byteAt(data, offset + 1) << 8);
 }
 
+quint32 littleEndian32At(const QByteArray& data, qint64 offset) {
+    if (offset < 0 || offset + 4 > data.size())
+        return 0;
+    return quint32(littleEndian16At(data, offset)) | quint32(littleEndian16At(data, offset + 2)) << 16;
+}
+
 quint16 bigEndian16At(const QByteArray& data, qint64 offset) {
     if (offset < 0 || offset + 2 > data.size())
         return 0;

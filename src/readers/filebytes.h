@@ -8,6 +8,7 @@
 
 quint8 byteAt(const QByteArray& data, qint64 offset);
 quint16 littleEndian16At(const QByteArray& data, qint64 offset);
+quint32 littleEndian32At(const QByteArray& data, qint64 offset);
 quint16 bigEndian16At(const QByteArray& data, qint64 offset);
 quint32 bigEndian32At(const QByteArray& data, qint64 offset);
 

@@ -1,5 +1,6 @@
 // The reader module's entry points: HEIF containers go to libheif, the formats of the module's own
 // decoders to them, everything else to Qt's image reader and its format plugins.
+#include "bmpdecoder.h"
 #include "heifdecoder.h"
 #include "pbmdecoder.h"
 #include "pcxdecoder.h"
@@ -30,10 +31,9 @@ struct OwnDecoder {
 // Formats no library of the machine reads (or reads right) in these variants; each decoder takes the
 // whole file.
 constexpr OwnDecoder kOwnDecoders[] = {
-    {isGreyAlphaTga, decodeGreyAlphaTga},
-    {isSgiImage, decodeSgi},
-    {isPcxOfBitPlanes, decodePcxOfBitPlanes},
-    {isPlainPbm, decodePlainPbm},
+    {isGreyAlphaTga, decodeGreyAlphaTga},     {isSgiImage, decodeSgi},
+    {isPcxOfBitPlanes, decodePcxOfBitPlanes}, {isPlainPbm, decodePlainPbm},
+    {isTwoBitBmp, decodeTwoBitBmp},
 };
 
 // Qt's image plugins warn on standard error about every file they do not take; the jobs log what

@@ -1,8 +1,8 @@
 // Pictures whose files the image library reads in its own way (low-depth grey PNGs with a
 // transparent grey or a gamma, premultiplied or grey and alpha TIFFs, tiled CMYK TIFFs) or refuses
 // (grey and alpha Targa files, 16-bit SGI images, 16-colour PCX files, plain bitmaps without spaces,
-// tiled TIFFs of separate planes) come out of a conversion to PNG with the pixels a reference decoder
-// reads from the source.
+// 2-bit BMPs, tiled TIFFs of separate planes) come out of a conversion to PNG with the pixels a reference
+// decoder reads from the source.
 #include "support/convjobfixture.h"
 #include "support/handmadeimages.h"
 #include "support/referencepixels.h"
@@ -55,6 +55,16 @@ std::function<bool(const QString&, QString*)> handmade(const QByteArray& bytes) 
     return [=](const QString& path, QString*) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+}
+
+// Writes source to path, and reference beside it as referenceName.
+std::function<bool(const QString&, QString*)> handmadePair(const QByteArray& source,
+                                                           const char* referenceName,
+                                                           const QByteArray& reference) {
+    return [=](const QString& path, QString* error) {
+        const QString beside = QFileInfo(path).dir().filePath(QLatin1String(referenceName));
+        return handmade(reference)(beside, error) && handmade(source)(path, error);
     };
 }
 
@@ -135,6 +145,13 @@ const QList<PictureCase> kCases{
     {"sixteen_colours.pcx", handmade(handmadePcx16(QSize(37, 11))), {}, nullptr, 0},
     // Rows need not end where lines do: a line break in the middle of a row, none at its end.
     {"packed_digits.pbm", handmade("P1\n# no spaces\n5 3\n0100\n11101\n011001\n"), {}, nullptr, 0},
+    // The reference decoder refuses two bits a pixel: the same picture at eight is the reference.
+    {"four_colours_2bit.bmp",
+     handmadePair(handmadeFourColourBmp(QSize(13, 5), 2), "four_colours_8bit.bmp",
+                  handmadeFourColourBmp(QSize(13, 5), 8)),
+     {},
+     "four_colours_8bit.bmp",
+     0},
     {"rgba16_planar_tiles.tif",
      magick({"-size", "40x24", "gradient:rgba(255,0,0,1)-rgba(0,0,255,0.04)", "-depth", "16", "-define",
              "tiff:tile-geometry=16x16", "-interlace", "Plane"}),

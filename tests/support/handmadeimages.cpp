@@ -217,3 +217,30 @@ QByteArray handmadePcx16(QSize size) {
     }
     return file;
 }
+
+QByteArray handmadeFourColourBmp(QSize size, int bpp) {
+    const int stride = (size.width() * bpp + 31) / 32 * 4;
+    QByteArray pixels;
+    for (int y = size.height() - 1; y >= 0; --y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < size.width(); ++x) {
+            const int bit = x * bpp;
+            row[bit / 8] = char(row[bit / 8] | pcxIndexAt(x, y) % 4 << (8 - bpp - bit % 8));
+        }
+        pixels += row;
+    }
+    QByteArray info;
+    for (quint32 v : {40u, quint32(size.width()), quint32(size.height())})
+        append(info, v, 4);
+    append(info, 1, 2);
+    append(info, quint32(bpp), 2);
+    for (quint32 v : {0u, quint32(pixels.size()), 2835u, 2835u, 4u, 0u})
+        append(info, v, 4);
+    for (quint32 colour : {0x102030u, 0xF0A000u, 0x00C0F0u, 0xFFFFFFu})
+        append(info, colour, 4);
+    QByteArray file("BM");
+    append(file, quint32(14 + info.size() + pixels.size()), 4);
+    append(file, 0, 4);
+    append(file, quint32(14 + info.size()), 4);
+    return file + info + pixels;
+}

@@ -35,3 +35,5 @@ QByteArray handmadeGreyAlphaTga(QSize size, bool rle, bool topDown);
 QByteArray handmadeSgi16Rle(QSize size);
 // A 16-colour PCX file, one bit a pixel in four planes, run-length encoded (width up to 500).
 QByteArray handmadePcx16(QSize size);
+// A bottom-up BMP of four colours at bpp (2 or 8) bits a pixel, each pixel's index from the pattern.
+QByteArray handmadeFourColourBmp(QSize size, int bpp);

@@ -17,8 +17,11 @@ qint64 pixelOffset(const QByteArray& file) {
     return kHeaderSize + byteAt(file, 0) + mapBytes;
 }
 
-// Sets pixel number index (counted in the order the file stores them) to the grey and alpha at from.
+// Sets pixel number index (counted in the order the file stores them) to the grey and alpha at from;
+// a pixel the file has no room for stays blank.
 void put(QImage& image, qint64 index, const QByteArray& file, qint64 from, quint8 descriptor) {
+    if (from + 2 > file.size())
+        return;
     const int width = image.width();
     int x = int(index % width);
     int y = int(index / width);

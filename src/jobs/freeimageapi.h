@@ -78,6 +78,9 @@ struct FreeImageApi {
         int (*GetField)(void* tiff, uint32_t tag, ...) = nullptr;
         int (*ReadRGBAImageOriented)(void* tiff, uint32_t width, uint32_t height, uint32_t* raster,
                                      int orientation, int stopOnError) = nullptr;
+        int (*IsTiled)(void* tiff) = nullptr;
+        uint32_t (*ComputeTile)(void* tiff, uint32_t x, uint32_t y, uint32_t z, uint16_t sample) = nullptr;
+        int64_t (*ReadEncodedTile)(void* tiff, uint32_t tile, void* buffer, int64_t size) = nullptr;
         void (*Close)(void* tiff) = nullptr;
     } tiff;
 

@@ -56,6 +56,9 @@ void findTiffCodec(void* handle, FreeImageApi::TiffCodec& codec) {
     if (resolve(handle, "TIFFOpen", found.Open) && resolve(handle, "TIFFSetDirectory", found.SetDirectory) &&
         resolve(handle, "TIFFGetField", found.GetField) &&
         resolve(handle, "TIFFReadRGBAImageOriented", found.ReadRGBAImageOriented) &&
+        resolve(handle, "TIFFIsTiled", found.IsTiled) &&
+        resolve(handle, "TIFFComputeTile", found.ComputeTile) &&
+        resolve(handle, "TIFFReadEncodedTile", found.ReadEncodedTile) &&
         resolve(handle, "TIFFClose", found.Close))
         codec = found;
 }

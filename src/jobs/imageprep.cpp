@@ -6,6 +6,7 @@
 #include "jobs/icomask.h"
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
+#include "jobs/pcxplanes.h"
 #include "jobs/pngmending.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
@@ -171,6 +172,10 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
         mendLowDepthGreyTransparency(api, image.get(), path);
     if (format == FIF_ICO)
         return withIconMask(api, std::move(image), path);
+    if (format == FIF_PCX && pcxHasBitPlanes(headOf(path, kPcxHeaderSize))) {
+        FiBitmap reread = readRefused(api, path, 0);
+        return reread ? std::move(reread) : std::move(image);
+    }
     if (format != FIF_TARGA)
         return image;
     const bool sixteenBits = api.GetBPP(image.get()) == 16;

@@ -45,7 +45,8 @@ QSize boxedSize(double width, double height, int boxWidth, int boxHeight);
 // scaled into a box is decoded at the smallest libjpeg scale that still leaves it at least as large as
 // its boxed size; originalSize gets the upright image's own size either way.
 // What the library gets wrong in a picture it has just read from path, mended: the channels of 32-bit
-// BMPs by their masks, the alpha bit of 16-bit Targa pictures, Targa pictures stored bottom row first.
+// BMPs by their masks, the alpha bit of 16-bit Targa pictures, Targa pictures stored bottom row first;
+// PCX pictures of one bit in several planes are read by the second reader instead.
 FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
                             FiBitmap image);
 FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,

@@ -1,5 +1,6 @@
 #include "jobs/tiffmending.h"
 
+#include "jobs/tiffcodecpage.h"
 #include "jobs/tifftags.h"
 
 #include <algorithm>
@@ -78,13 +79,11 @@ FiBitmap rgbaThroughCodec(const FreeImageApi& api, const QByteArray& path, int i
     constexpr int kBottomLeft = 4;
     const FreeImageApi::TiffCodec& codec = api.tiff;
     FiBitmap bitmap(nullptr, FiUnload{&api});
-    if (!codec.Open)
-        return bitmap;
-    const std::unique_ptr<void, void (*)(void*)> tiff(codec.Open(path.constData(), "r"), codec.Close);
+    const TiffCodecPage tiff = openTiffCodecPage(codec, path, index);
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!tiff || !codec.SetDirectory(tiff.get(), uint32_t(index)) ||
-        !codec.GetField(tiff.get(), kWidthTag, &width) || !codec.GetField(tiff.get(), kHeightTag, &height))
+    if (!tiff || !codec.GetField(tiff.get(), kWidthTag, &width) ||
+        !codec.GetField(tiff.get(), kHeightTag, &height))
         return bitmap;
     std::vector<uint32_t> raster(size_t(width) * height);
     if (raster.empty() ||

@@ -1,19 +1,40 @@
-// The reader module's entry points: HEIF containers go to libheif, everything else to Qt's image
-// reader and its format plugins.
+// The reader module's entry points: HEIF containers go to libheif, the formats of the module's own
+// decoders to them, everything else to Qt's image reader and its format plugins.
+#include "bmpdecoder.h"
 #include "heifdecoder.h"
+#include "pbmdecoder.h"
+#include "pcxdecoder.h"
 #include "readermodule.h"
+#include "sgidecoder.h"
+#include "tgadecoder.h"
 
 #include <QFile>
 #include <QImageReader>
 
 namespace {
 
-constexpr qint64 kHeadSize = 64;
+constexpr qint64 kHeadSize = 128;
 
-QByteArray headOf(const QByteArray& path) {
+// The first size bytes of the file, or all of it when size is negative.
+QByteArray headOf(const QByteArray& path, qint64 size = kHeadSize) {
     QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.read(kHeadSize) : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return size < 0 ? file.readAll() : file.read(size);
 }
+
+struct OwnDecoder {
+    bool (*reads)(const QByteArray& head);
+    QImage (*decode)(const QByteArray& file);
+};
+
+// Formats no library of the machine reads (or reads right) in these variants; each decoder takes the
+// whole file.
+constexpr OwnDecoder kOwnDecoders[] = {
+    {isGreyAlphaTga, decodeGreyAlphaTga},     {isSgiImage, decodeSgi},
+    {isPcxOfBitPlanes, decodePcxOfBitPlanes}, {isPlainPbm, decodePlainPbm},
+    {isTwoBitBmp, decodeTwoBitBmp},
+};
 
 // Qt's image plugins warn on standard error about every file they do not take; the jobs log what
 // matters themselves, so the warnings are dropped while a file is read.
@@ -57,8 +78,13 @@ QImage readWithQt(const QByteArray& path, int page) {
 }
 
 QImage decode(const QByteArray& path, int page) {
-    if (isHeifFile(headOf(path)))
+    const QByteArray head = headOf(path);
+    if (isHeifFile(head))
         return page == 0 ? decodeHeif(path) : QImage();
+    for (const OwnDecoder& own : kOwnDecoders) {
+        if (own.reads(head))
+            return page == 0 ? own.decode(headOf(path, -1)) : QImage();
+    }
     return readWithQt(path, page);
 }
 

@@ -22,3 +22,18 @@ QByteArray handmadeBmp(QSize size, const BmpLayout& layout);
 // top bit of each pixel holds alpha (set from half opacity). rle starts each row with a one-pixel repeat
 // packet and gives the rest as one raw packet.
 QByteArray handmadeTga16(QSize size, int attributeBits, bool rle = false);
+
+// Grey and alpha samples of the pattern, two bytes a pixel, top row first; the first two pixels of a
+// row are alike.
+QByteArray handmadeGreyAlpha(QSize size);
+// Those samples as a Targa file (grey then alpha in 16 bits a pixel), top or bottom row first. rle
+// gives each row as a repeat packet of its first two pixels and a raw packet of the rest (width from
+// 3 to 130).
+QByteArray handmadeGreyAlphaTga(QSize size, bool rle, bool topDown);
+// An SGI image of colour and alpha at 16 bits a sample, each row of each channel run-length encoded
+// as a repeat of its first two samples and the rest as they are (width from 3 to 129).
+QByteArray handmadeSgi16Rle(QSize size);
+// A 16-colour PCX file, one bit a pixel in four planes, run-length encoded (width up to 500).
+QByteArray handmadePcx16(QSize size);
+// A bottom-up BMP of four colours at bpp (2 or 8) bits a pixel, each pixel's index from the pattern.
+QByteArray handmadeFourColourBmp(QSize size, int bpp);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// Uncompressed BMPs of two bits a pixel (a palette of four colours), which the format allows and few
+// readers take.
+
+// True when the file's first bytes (34 at least) announce such a bitmap.
+bool isTwoBitBmp(const QByteArray& head);
+
+// The picture of the whole file; rows the file lacks are blank. Null when the header is no such
+// bitmap's.
+QImage decodeTwoBitBmp(const QByteArray& file);

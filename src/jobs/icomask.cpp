@@ -17,7 +17,11 @@ bool hidesAPixel(const FreeImageApi& api, FIBITMAP* masked) {
 }  // namespace
 
 FiBitmap withIconMask(const FreeImageApi& api, FiBitmap image, const QByteArray& path) {
-    if (!image || api.GetBPP(image.get()) >= 32)
+    // An icon's directory holds sides of at most 256 pixels; a larger picture is no icon's, and its mask
+    // is not worth four bytes a pixel.
+    constexpr unsigned kLargestIconSide = 256;
+    if (!image || api.GetBPP(image.get()) >= 32 || api.GetWidth(image.get()) > kLargestIconSide ||
+        api.GetHeight(image.get()) > kLargestIconSide)
         return image;
     FiBitmap masked(api.Load(FIF_ICO, path.constData(), ICO_MAKEALPHA), FiUnload{&api});
     const bool sameSize = masked && api.GetBPP(masked.get()) == 32 &&

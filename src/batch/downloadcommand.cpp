@@ -122,7 +122,9 @@ int runDownloadCommand(const QStringList& args) {
     setup.logPath = request.logPath;
     if (!request.quiet)
         setup.echo = echoAboveSafely(progress);
-    const DownJobResult result = DownJob(host, std::get<QList<ItemData>>(listed), setup).run();
+    RemoteListing& listing = std::get<RemoteListing>(listed);
+    setup.loggedIn = listing.session.get();
+    const DownJobResult result = DownJob(host, listing.rows, setup).run();
     progress.clear();
     return reportEnd(result, request);
 }

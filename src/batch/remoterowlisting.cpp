@@ -30,10 +30,16 @@ std::optional<UsageError> markNamed(QList<ItemData>& rows, const QStringList& na
 
 }  // namespace
 
-std::variant<QList<ItemData>, ListingFailure, UsageError> listRemoteRows(const DownloadRequest& request,
-                                                                         const TFTPCancelCheck& cancel) {
+RemoteListing::RemoteListing() = default;
+RemoteListing::RemoteListing(RemoteListing&&) noexcept = default;
+RemoteListing::~RemoteListing() = default;
+
+std::variant<RemoteListing, ListingFailure, UsageError> listRemoteRows(const DownloadRequest& request,
+                                                                       const TFTPCancelCheck& cancel) {
     const DownParams& params = request.params;
-    TFTPSession session;
+    RemoteListing listing;
+    listing.session = std::make_unique<TFTPSession>();
+    TFTPSession& session = *listing.session;
     session.applySettings(params.Connection);
     session.setCancelCheck(cancel);
     if (!session.Connect()) {
@@ -41,13 +47,17 @@ std::variant<QList<ItemData>, ListingFailure, UsageError> listRemoteRows(const D
             return refused(session);
         return ListingFailure{QStringLiteral("Host not found. Operation aborted."), kExitUnreachable};
     }
+    const std::optional<QString> home =
+        params.RemoteFolder.isEmpty() ? std::optional<QString>() : session.CurrentFolder();
     if (!params.RemoteFolder.isEmpty() && !session.EnterFolder(params.RemoteFolder))
         return refused(session);
     if (!session.ListFolder())
         return refused(session);
     const LocalListingOptions options{request.allFiles, params.IncludeSubfolders, 1};
-    QList<ItemData> rows = remoteRows(session.ListingEntries(), params.Extensions, options);
-    if (auto error = markNamed(rows, request.names, params.RemoteFolder))
+    listing.rows = remoteRows(session.ListingEntries(), params.Extensions, options);
+    if (auto error = markNamed(listing.rows, request.names, params.RemoteFolder))
         return *error;
-    return rows;
+    if (!params.RemoteFolder.isEmpty() && !(home && session.EnterFolder(*home)))
+        listing.session.reset();
+    return listing;
 }

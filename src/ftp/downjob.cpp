@@ -40,7 +40,8 @@ void DownJob::runLogged(DownJobResult& result) {
     writeLineOrAbort(m_log, QStringLiteral("Preparing to Download..."));
     m_params = m_host.loadParams();
     const DownParams& params = m_params;
-    TFTPSession session;
+    TFTPSession ownSession;
+    TFTPSession& session = m_setup.loggedIn ? *m_setup.loggedIn : ownSession;
     session.applySettings(params.Connection);
     session.setTimeLimits(m_setup.timeLimits);
     DownSteps steps(session, m_log, m_host, params, result);
@@ -95,7 +96,7 @@ void DownJob::writeHeader(const DownParams& params, bool folderUsable) {
 // A failure of either ends the run right after its log line. With no remote folder the session stays
 // in the login folder: an empty CWD is refused by some servers.
 bool DownJob::connectAndEnter(TFTPSession& session, const QString& remoteFolder, DownJobResult& result) {
-    const bool connected = session.Connect();
+    const bool connected = session.IsConnected() || session.Connect();
     writeLineOrAbort(m_log, QStringLiteral("Connected ?: ") + logFlag(session.IsConnected()));
     if (!connected) {
         result.error = session.error();

@@ -81,6 +81,9 @@ public:
         QString logPath;  // download.log in the log folder, unless told otherwise
         WorkLog::Echo echo;
         TFTPTimeLimits timeLimits;
+        // A session logged in with the download connection, in its login folder: the run goes on with
+        // it instead of connecting anew (while it is still connected).
+        TFTPSession* loggedIn = nullptr;
     };
 
     DownJob(DownJobHost& host, const QList<ItemData>& rows, Setup setup);

@@ -25,7 +25,8 @@ protected:
             ASSERT_TRUE(writeFile(root.filePath("photos/" + name), "bytes of " + name.toUtf8()));
         ASSERT_TRUE(QFile::link("nowhere.jpg", root.filePath("photos/broken.jpg")));
         ASSERT_TRUE(writeFile(m_local.filePath("password"), "pw\n"));
-        ASSERT_TRUE(m_server.startPyftpdlib(m_root.path(), "loader", "pw")) << m_server.log().toStdString();
+        ASSERT_TRUE(m_server.startPyftpdlib(m_root.path(), "loader", "pw", "127.0.0.1", true))
+            << m_server.log().toStdString();
     }
 
     BatchOutcome download(const QStringList& args) {
@@ -56,6 +57,7 @@ TEST_F(DownloadCommand, NamesMarkOnlyTheirRowsAndTheStoredSettingsFillInTheRest)
     EXPECT_EQ(downloaded(), QStringList{"two words.png"});
     EXPECT_TRUE(named.out.contains("Item : a.jpg Checked :0\n")) << named.out.toStdString();
     EXPECT_EQ(named.out, QString::fromUtf8(readFile(m_local.filePath("named.log"))).replace("\r\n", "\n"));
+    EXPECT_EQ(m_server.log(100).count("<- USER "), 1) << "the download goes on with the listing's login";
 
     const BatchOutcome stored = download({"--quiet", "--log", m_local.filePath("stored.log")});
     EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();

@@ -6,6 +6,8 @@
 #include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // Remote rows carry the listed size whole; other rows only its low 32 bits, read unsigned.
@@ -46,6 +48,7 @@ void DownJob::runLogged(DownJobResult& result) {
     session.setTimeLimits(m_setup.timeLimits);
     DownSteps steps(session, m_log, m_host, params, result);
     session.setCancelCheck([&steps] { return steps.cancelled(); });
+    const auto durable = qScopeGuard([&steps] { steps.makeFetchedDurable(); });
 
     const bool folderUsable = ensureFolder(params.DownloadFolder);
     writeHeader(params, folderUsable);

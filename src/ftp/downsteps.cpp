@@ -2,6 +2,7 @@
 
 #include "core/ensurefolder.h"
 #include "core/worklog.h"
+#include "ftp/arrivingfile.h"
 #include "ftp/ftpsession.h"
 
 #include <QFileInfo>
@@ -106,7 +107,14 @@ bool DownSteps::fetch(const Entry& entry, bool mayOverwrite) {
         m_session.FetchFile(entry.item.Name, entry.item.LocalPath, mayOverwrite, entry.item.Size);
     m_fetching = false;
     ++(fetched ? m_result.filesFetched : m_result.filesNotDownloaded);
+    if (fetched)
+        m_fetched << entry.item.LocalPath;
     return fetched;
+}
+
+void DownSteps::makeFetchedDurable() {
+    syncKeptFiles(m_fetched);
+    m_fetched.clear();
 }
 
 bool DownSteps::folderStep(const Entry& entry) {

@@ -35,6 +35,8 @@ public:
     // Asks the host; once it has asked to stop, the answer stays yes.
     bool cancelled();
     DownJobResult& result() { return m_result; }
+    // Writes the files fetched so far to the disk, all at once rather than each as it came.
+    void makeFetchedDurable();
 
 private:
     bool fetch(const Entry& entry, bool mayOverwrite);
@@ -52,4 +54,5 @@ private:
     DownJobResult& m_result;
     DownStatus m_status;
     bool m_fetching = false;  // progress reports belong to the current file's fetch
+    QStringList m_fetched;    // local paths of the files fetched and not yet made durable
 };

@@ -1,5 +1,6 @@
 #include "ftp/ftpsession.h"
 
+#include "ftp/arrivingfile.h"
 #include "ftp/ftpconnector.h"
 #include "ftp/ftpcontrolconnection.h"
 #include "ftp/ftpdataconnection.h"
@@ -10,11 +11,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSslSocket>
-
-#include <fcntl.h>
 
 namespace {
 
@@ -40,16 +38,6 @@ bool connectionEnded(const QTcpSocket& socket) {
     const auto error = socket.error();
     return error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::SocketTimeoutError ||
            error == QAbstractSocket::UnknownSocketError;
-}
-
-// The file is made durable before it takes its name (the commit syncs it). Writing it to disk while
-// the rest still arrives leaves that sync only the last few megabytes to wait for.
-void startWriteBack(QFileDevice& file, qint64& started, qint64 written) {
-    constexpr qint64 kWriteBackStep = 8 << 20;
-    if (written - started < kWriteBackStep || !file.flush())
-        return;
-    ::sync_file_range(file.handle(), started, written - started, SYNC_FILE_RANGE_WRITE);
-    started = written;
 }
 
 }  // namespace
@@ -334,19 +322,16 @@ bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath,
         return fail(TFTPError::Kind::Local, QStringLiteral("Destination file already exists."));
     if (!IsConnected())
         return fail(TFTPError::Kind::Socket, kNotConnected);
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly))
+    ArrivingFile file(localPath);
+    if (!file.open())
         return fail(TFTPError::Kind::Local, file.errorString());
     Transfer transfer;
     transfer.command = QStringLiteral("RETR ") + remoteName;
     qint64 received = 0;
-    qint64 handedToDisk = 0;
     transfer.sink = [&](const QByteArray& block, TFTPError* error) {
         received += block.size();
-        if (file.write(block) == block.size()) {
-            startWriteBack(file, handedToDisk, received);
+        if (file.write(block))
             return true;
-        }
         *error = {TFTPError::Kind::Local, file.errorString()};
         return false;
     };
@@ -356,7 +341,7 @@ bool TFTPSession::FetchFile(const QString& remoteName, const QString& localPath,
         return fail(TFTPError::Kind::Aborted, transfer.abortReply.text());
     if (!fetchedWhole(remoteName, received, listedSize))
         return false;
-    if (!file.commit())
+    if (!file.keep(mayOverwrite))
         return fail(TFTPError::Kind::Local, file.errorString());
     return true;
 }

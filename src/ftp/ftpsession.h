@@ -93,8 +93,9 @@ public:
     std::optional<QString> CurrentFolder();
     std::optional<QStringList> ListFolder(const QString& specifier = QString());
     const QList<TFTPListEntry>& ListingEntries();
-    // Downloads into a temporary file beside localPath, which replaces localPath only when the
-    // whole file arrived: a failed or aborted fetch leaves no partial file and an old copy intact.
+    // Downloads into a file without a name beside localPath, which takes or replaces localPath only
+    // when the whole file arrived: a failed, aborted or killed fetch leaves no partial file and an old
+    // copy intact. The file is not synced to the disk here (see syncKeptFiles).
     // With listedSize (the size the listing gave, or -1), a fetch of another size counts as whole
     // only when the server's SIZE agrees with what came.
     bool FetchFile(const QString& remoteName, const QString& localPath, bool mayOverwrite,

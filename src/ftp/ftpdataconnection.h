@@ -19,6 +19,9 @@ class QTcpServer;
 class TFTPDataConnection {
 public:
     static constexpr int kBufferSize = 32768;
+    // What a store hands the socket at a time: a quarter of a megabyte keeps the calls into the
+    // system (and the event loop's wake-ups) per megabyte few.
+    static constexpr int kSendBlockSize = 262144;
 
     TFTPDataConnection();
     ~TFTPDataConnection();

@@ -625,7 +625,7 @@ bool TFTPSession::send(Transfer& transfer) {
     TFTPWait idle(m_limits.DataIdleMs, m_cancelCheck);
     qint64 total = 0;
     for (;;) {
-        const QByteArray block = transfer.source->read(TFTPDataConnection::kBufferSize);
+        const QByteArray block = transfer.source->read(TFTPDataConnection::kSendBlockSize);
         if (block.isEmpty()) {
             if (transfer.source->atEnd())
                 break;

@@ -192,6 +192,8 @@ FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QBy
 }
 
 FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize, const ImageRecipe& recipe) {
+    if (qint64(api.GetWidth(image)) * api.GetHeight(image) > kMaxConvertedPixels)
+        return {};
     if (recipe.keepSize)
         return FiImage::borrow(image);
     const QSize size =

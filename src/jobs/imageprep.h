@@ -51,8 +51,15 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
 FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
                     const ImageRecipe& recipe, QSize* originalSize);
 
+// The most pixels a picture may have to be converted (16384 x 16384). Every working copy of such a
+// picture, at up to 32 bits a pixel, stays within 1 GB, so a helper under its address-space cap
+// converts what a job in one process converts, and a few hundred bytes claiming billions of pixels
+// fail alike in both instead of filling the disk.
+constexpr qint64 kMaxConvertedPixels = qint64(1) << 28;
+
 // The image at its own size (the source itself), or scaled into the box from its original size
-// (24 bits per pixel, bicubic). Null when no image can be made.
+// (24 bits per pixel, bicubic). Null when no image can be made, or when the image has more than
+// kMaxConvertedPixels.
 FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize, const ImageRecipe& recipe);
 
 // The image as the output format's writer takes it: the image itself, or a prepared copy.

@@ -83,6 +83,10 @@ struct Row {
     bool withLargePhotos;
 };
 
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.format;
+}
+
 class SameOutput : public ::testing::TestWithParam<Row> {
 protected:
     void SetUp() override { copySources(sources(), GetParam().withLargePhotos); }

@@ -250,6 +250,11 @@ QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_F
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
+QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image) {
+    const FiImage storable = image ? storableImage(api, image, FIF_TIFF) : FiImage();
+    return storable ? encodeInMemory(api, storable.get(), FIF_TIFF, 0) : QByteArray();
+}
+
 QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex,
                        const QString& scratchFile) {
     const OutputFormatRow* row = outputFormatAt(formatIndex);

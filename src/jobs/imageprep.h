@@ -68,6 +68,11 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex);
 // The image encoded by the library's writer into memory; empty when the writer refuses it.
 QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, int flags);
 
+// The page as the single TIFF takes it, from a helper or not: at a depth the TIFF writer stores,
+// encoded as a TIFF in memory. Read back, it carries only the tags the writer stores (not, for
+// instance, an IPTC record the writer cannot store whole). Empty when no such page can be made.
+QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image);
+
 // The image, prepared, encoded in the row's format: the same bytes as a save of the prepared image to a
 // file beside the target gives. Written in memory, or through scratchFile where the writer's memory
 // output differs from its file output. Empty when the writer refuses it.

@@ -79,12 +79,13 @@ void copySources(const QString& target, bool withLargePhotos) {
 }
 
 struct Row {
-    const char* format;
+    const char* name;
+    QStringList options;
     bool withLargePhotos;
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.format;
+    *os << row.name;
 }
 
 class SameOutput : public ::testing::TestWithParam<Row> {
@@ -100,10 +101,10 @@ protected:
         RunResult result;
         QProcess p;
         p.start(QStringLiteral(VANTORIX_PROGRAM_DIR "/vantorix-batch"),
-                {QStringLiteral("convert"), QStringLiteral("--quiet"), QStringLiteral("--subfolders"),
-                 QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--to"),
-                 QLatin1String(GetParam().format), QStringLiteral("--out"), out, QStringLiteral("--log"), log,
-                 sources()});
+                QStringList{QStringLiteral("convert"), QStringLiteral("--quiet"),
+                            QStringLiteral("--subfolders"), QStringLiteral("--jobs"), QString::number(jobs),
+                            QStringLiteral("--out"), out, QStringLiteral("--log"), log} +
+                    GetParam().options + QStringList{sources()});
         EXPECT_TRUE(p.waitForFinished(600000));
         result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         result.log = logLines(log);
@@ -137,11 +138,20 @@ TEST_P(SameOutput, InEveryRunAndWithHelpers) {
 }
 
 // The writers of every family: the PNG and TIFF codecs, the palette and icon writers, the bitmaps and
-// JPEG. The plain-text pixmaps and XPM take ten times as long and write what the others write.
-INSTANTIATE_TEST_SUITE_P(Formats, SameOutput,
-                         ::testing::Values(Row{"png", false}, Row{"tif", false}, Row{"gif", false},
-                                           Row{"ico", false}, Row{"pbmraw", false}, Row{"jpg", true},
-                                           Row{"bmp", true}),
-                         [](const auto& info) { return std::string(info.param.format); });
+// JPEG, and the single TIFF. The plain-text pixmaps and XPM take ten times as long and write what the
+// others write.
+Row formatRow(const char* format, bool withLargePhotos) {
+    return {format, {QStringLiteral("--to"), QLatin1String(format)}, withLargePhotos};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SameOutput,
+    ::testing::Values(formatRow("png", false), formatRow("tif", false), formatRow("gif", false),
+                      formatRow("ico", false), formatRow("pbmraw", false), formatRow("jpg", true),
+                      formatRow("bmp", true),
+                      Row{"single_tiff",
+                          {QStringLiteral("--to"), QStringLiteral("tif"), QStringLiteral("--single-tiff")},
+                          false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

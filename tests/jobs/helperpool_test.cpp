@@ -101,12 +101,14 @@ TEST_F(HelperPool, GivesWhatOneFileAfterTheOtherGives) {
 
 TEST_F(HelperPool, GathersTheSamePagesIntoTheSingleTiff) {
     makeMixedTree();
+    ASSERT_TRUE(QFile::copy(VANTORIX_TEST_DATA_DIR "/photoshop_app13_blocks.jpg", path("iptc.jpg")));
+    listRoot();
     host.options.formatIndex = 12;
     host.options.singleTiff = true;
     const Run one = convertWith(1);
     const Run many = convertWith(3);
     expectSame(one, many);
-    EXPECT_EQ(images.inspectPages(path("Converted/converted.tiff")).size(), 11);
+    EXPECT_EQ(images.inspectPages(path("Converted/converted.tiff")).size(), 12);
 }
 
 TEST_F(HelperPool, ScaledJpegsKeepTheirSizesWhenDecodedSmaller) {

@@ -40,6 +40,10 @@ FREE_IMAGE_FORMAT detectFormat(const FreeImageApi& api, const QByteArray& path);
 // even. Empty when a side rounds to no pixels or past what the library can address.
 QSize boxedSize(double width, double height, int boxWidth, int boxHeight);
 
+// The library's reading of path with the given load flags; a JPEG whose EXIF block does not hold
+// together is read without that block.
+FiBitmap loadFile(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path, int flags);
+
 // Loads a single image (any format but TIFF), upright when it records an EXIF orientation; a file the
 // library refuses (or whose format it does not know) goes to the second reader. A JPEG that will be
 // scaled into a box is decoded at the smallest libjpeg scale that still leaves it at least as large as

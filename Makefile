@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: setup configure build run test bench install deb clean
+.PHONY: setup configure build run test test-sanitize bench install deb clean
 
 setup:
 	@scripts/setup
@@ -24,6 +24,18 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 600 -j2
+
+# The engine's tests and a conversion of the sample images, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer into a tree of their own; two compilers at most.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_TARGETS := vantorix-batch vantorix-imagework vantorix-readers core_tests jobs_tests batch_tests \
+  app_engine_tests ftp_tests ftp_ls_tests downjob_tests downloadcommand_tests upjob_tests uploadcommand_tests
+
+test-sanitize: setup
+	@test -f $(SANITIZE_DIR)/build.ninja || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DVANTORIX_SANITIZE=ON \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+	@cmake --build $(SANITIZE_DIR) -j2 --target $(SANITIZE_TARGETS)
+	@scripts/test-sanitize $(SANITIZE_DIR)
 
 bench: build
 	@scripts/setup --bench

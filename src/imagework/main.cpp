@@ -21,8 +21,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -67,9 +67,17 @@ std::optional<QByteArray> readFrame(int fd) {
     return payload;
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory: a sanitizer build runs
+// its helpers without a cap.
+#ifdef VANTORIX_SANITIZE
+constexpr bool kCapsMemory = false;
+#else
+constexpr bool kCapsMemory = true;
+#endif
+
 void capMemory(const char* bytes) {
     const rlim_t cap = std::strtoull(bytes, nullptr, 10);
-    if (cap == 0)
+    if (cap == 0 || !kCapsMemory)
         return;
     const rlimit limit{cap, cap};
     setrlimit(RLIMIT_AS, &limit);
@@ -88,8 +96,12 @@ void injectFault(const QString& path) {
     if (kind == "hang")
         std::this_thread::sleep_for(std::chrono::hours(1));
     if (kind == "memory") {
-        // More than any cap a job sets: the allocation fails like a decoder's would.
-        std::vector<char> block(size_t(1) << 46, 1);
+        // More than any cap a job sets: the allocation fails as a decoder's would, and the helper ends
+        // as it does when operator new finds no memory.
+        void* block = std::malloc(size_t(1) << 46);
+        if (!block)
+            throw std::bad_alloc();
+        std::free(block);
     }
 }
 

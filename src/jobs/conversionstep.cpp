@@ -87,7 +87,19 @@ bool ConversionStep::convertPages(const ConvItemData& record, FIMULTIBITMAP* mul
 bool ConversionStep::convertImage(const ConvItemData& record, FIBITMAP* image, QSize originalSize,
                                   int pageIndex) {
     const FiImage resized = resizeImage(*m_api, image, originalSize, m_recipe);
-    return m_target ? appendToTarget(resized.get()) : saveImage(record, resized.get(), pageIndex);
+    return m_target ? appendEncoded(encodeTiffPage(*m_api, resized.get()))
+                    : saveImage(record, resized.get(), pageIndex);
+}
+
+// A page reaches the single TIFF through its TIFF encoding also here, as from a helper, so that it
+// carries the same tags either way.
+bool ConversionStep::appendEncoded(const QByteArray& data) {
+    FiMemory memory(
+        m_api->OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(data.constData())), DWORD(data.size())),
+        FiCloseMemory{m_api});
+    FiBitmap image(data.isEmpty() ? nullptr : m_api->LoadFromMemory(FIF_TIFF, memory.get(), 0),
+                   FiUnload{m_api});
+    return appendToTarget(image.get());
 }
 
 bool ConversionStep::appendToTarget(FIBITMAP* image) {
@@ -139,14 +151,8 @@ bool ConversionStep::commitOutcome(const ConvItemData& record, const FileOutcome
 }
 
 bool ConversionStep::commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex) {
-    if (m_target) {
-        FiMemory memory(m_api->OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(page.data.constData())),
-                                          DWORD(page.data.size())),
-                        FiCloseMemory{m_api});
-        FiBitmap image(page.data.isEmpty() ? nullptr : m_api->LoadFromMemory(FIF_TIFF, memory.get(), 0),
-                       FiUnload{m_api});
-        return appendToTarget(image.get());
-    }
+    if (m_target)
+        return appendEncoded(page.data);
     const QString path = outputPath(record.fullPath, record.name, pageIndex, m_params);
     const bool saved = !page.data.isEmpty() && writeOutput(path, page.data);
     log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +

@@ -35,6 +35,7 @@ private:
     bool convertPages(const ConvItemData& record, FIMULTIBITMAP* multi);
     bool convertImage(const ConvItemData& record, FIBITMAP* image, QSize originalSize, int pageIndex);
     bool appendToTarget(FIBITMAP* image);
+    bool appendEncoded(const QByteArray& data);
     bool saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex);
     bool commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex);
     bool writeOutput(const QString& path, const QByteArray& data);

@@ -1,7 +1,6 @@
 #include "jobs/fileconversion.h"
 
 #include "jobs/pageimage.h"
-#include "jobs/writerdepth.h"
 
 #include <QFile>
 
@@ -14,13 +13,9 @@ PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize original
     const FiImage resized = resizeImage(api, image, originalSize, request.recipe);
     if (!resized)
         return page;
-    if (!request.forSingleTiff) {
-        page.data = encodeImage(api, resized.get(), request.recipe.formatIndex, scratchFile);
-        return page;
-    }
-    const FiImage storable = storableImage(api, resized.get(), FIF_TIFF);
-    if (storable)
-        page.data = encodeInMemory(api, storable.get(), FIF_TIFF, 0);
+    page.data = request.forSingleTiff
+                    ? encodeTiffPage(api, resized.get())
+                    : encodeImage(api, resized.get(), request.recipe.formatIndex, scratchFile);
     return page;
 }
 

@@ -3,6 +3,7 @@
 #include "core/units.h"
 #include "jobs/bmpchannels.h"
 #include "jobs/convparams.h"
+#include "jobs/exifcheck.h"
 #include "jobs/icomask.h"
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
@@ -119,18 +120,27 @@ QSize boxedSize(double width, double height, int boxWidth, int boxHeight) {
     return QSize(int(w), int(h));
 }
 
+FiBitmap loadFile(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path, int flags) {
+    const QByteArray mended = format == FIF_JPEG ? withoutBrokenExif(headOf(path, -1)) : QByteArray();
+    if (mended.isEmpty())
+        return FiBitmap(api.Load(format, path.constData(), flags), FiUnload{&api});
+    FiMemory memory(
+        api.OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(mended.constData())), DWORD(mended.size())),
+        FiCloseMemory{&api});
+    return FiBitmap(api.LoadFromMemory(format, memory.get(), flags), FiUnload{&api});
+}
+
 namespace {
 
 // The library's load, upright. A JPEG scaled into a box anyway is decoded at the smallest libjpeg
 // scale that still covers its boxed size; a quarter-turned picture is boxed with its sides swapped.
 FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
                          const ImageRecipe& recipe, QSize* originalSize) {
-    const auto own = [&](FIBITMAP* b) { return FiBitmap(b, FiUnload{&api}); };
     int flags = 0;
     QSize stored;
     QSize storedBox;
     if (format == FIF_JPEG && recipe.preshrink && !recipe.keepSize) {
-        FiBitmap header = own(api.Load(FIF_JPEG, path.constData(), FIF_LOAD_NOPIXELS));
+        FiBitmap header = loadFile(api, FIF_JPEG, path, FIF_LOAD_NOPIXELS);
         if (header) {
             stored = QSize(int(api.GetWidth(header.get())), int(api.GetHeight(header.get())));
             const int orientation = exifOrientation(api, header.get());
@@ -145,13 +155,13 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
         }
     }
     const int formatFlags = format == FIF_PNG ? pngLoadFlags() : 0;
-    FiBitmap image = own(api.Load(format, path.constData(), flags | formatFlags));
+    FiBitmap image = loadFile(api, format, path, flags | formatFlags);
     // A decoder that reduced more than asked is not trusted: the image is decoded whole instead.
     if (image && flags != 0 &&
         (int(api.GetWidth(image.get())) < storedBox.width() ||
          int(api.GetHeight(image.get())) < storedBox.height())) {
         flags = 0;
-        image = own(api.Load(format, path.constData(), formatFlags));
+        image = loadFile(api, format, path, formatFlags);
     }
     if (!image)
         return image;
@@ -200,6 +210,8 @@ FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QBy
 }
 
 FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize, const ImageRecipe& recipe) {
+    if (qint64(api.GetWidth(image)) * api.GetHeight(image) > kMaxConvertedPixels)
+        return {};
     if (recipe.keepSize)
         return FiImage::borrow(image);
     const QSize size =
@@ -254,6 +266,11 @@ QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_F
         !api.AcquireMemory(memory.get(), &data, &size))
         return {};
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image) {
+    const FiImage storable = image ? storableImage(api, image, FIF_TIFF) : FiImage();
+    return storable ? encodeInMemory(api, storable.get(), FIF_TIFF, 0) : QByteArray();
 }
 
 QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex,

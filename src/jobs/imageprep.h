@@ -40,6 +40,10 @@ FREE_IMAGE_FORMAT detectFormat(const FreeImageApi& api, const QByteArray& path);
 // even. Empty when a side rounds to no pixels or past what the library can address.
 QSize boxedSize(double width, double height, int boxWidth, int boxHeight);
 
+// The library's reading of path with the given load flags; a JPEG whose EXIF block does not hold
+// together is read without that block.
+FiBitmap loadFile(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path, int flags);
+
 // Loads a single image (any format but TIFF), upright when it records an EXIF orientation; a file the
 // library refuses (or whose format it does not know) goes to the second reader. A JPEG that will be
 // scaled into a box is decoded at the smallest libjpeg scale that still leaves it at least as large as
@@ -52,8 +56,15 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
 FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
                     const ImageRecipe& recipe, QSize* originalSize);
 
+// The most pixels a picture may have to be converted (16384 x 16384). Every working copy of such a
+// picture, at up to 32 bits a pixel, stays within 1 GB, so a helper under its address-space cap
+// converts what a job in one process converts, and a few hundred bytes claiming billions of pixels
+// fail alike in both instead of filling the disk.
+constexpr qint64 kMaxConvertedPixels = qint64(1) << 28;
+
 // The image at its own size (the source itself), or scaled into the box from its original size
-// (24 bits per pixel, bicubic). Null when no image can be made.
+// (24 bits per pixel, bicubic). Null when no image can be made, or when the image has more than
+// kMaxConvertedPixels.
 FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize, const ImageRecipe& recipe);
 
 // The image as the output format's writer takes it: the image itself, or a prepared copy.
@@ -61,6 +72,11 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex);
 
 // The image encoded by the library's writer into memory; empty when the writer refuses it.
 QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, int flags);
+
+// The page as the single TIFF takes it, from a helper or not: at a depth the TIFF writer stores,
+// encoded as a TIFF in memory. Read back, it carries only the tags the writer stores (not, for
+// instance, an IPTC record the writer cannot store whole). Empty when no such page can be made.
+QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image);
 
 // The image, prepared, encoded in the row's format: the same bytes as a save of the prepared image to a
 // file beside the target gives. Written in memory, or through scratchFile where the writer's memory

@@ -15,10 +15,9 @@ namespace {
 // and turns the image upright; a file the library refuses goes to the second reader.
 FiBitmap loadWhole(const FreeImageApi& api, const QByteArray& path) {
     const FREE_IMAGE_FORMAT format = detectFormat(api, path);
-    FiBitmap image(format == FIF_UNKNOWN || !api.FIFSupportsReading(format)
-                       ? nullptr
-                       : api.Load(format, path.constData(), format == FIF_PNG ? pngLoadFlags() : 0),
-                   FiUnload{&api});
+    FiBitmap image = format == FIF_UNKNOWN || !api.FIFSupportsReading(format)
+                         ? FiBitmap(nullptr, FiUnload{&api})
+                         : loadFile(api, format, path, format == FIF_PNG ? pngLoadFlags() : 0);
     if (!image)
         return readRefused(api, path, 0);
     return uprightImage(api, mendLibraryReading(api, format, path, std::move(image)));

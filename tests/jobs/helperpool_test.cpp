@@ -33,6 +33,19 @@ int runningChildren() {
     return count;
 }
 
+// An icon of 198 bytes whose one 1-bit picture claims 65535 x 32767 pixels (the doubled height
+// counts the mask too); the library reads that many, mostly from past the file's end.
+QByteArray iconClaimingBillionsOfPixels() {
+    QByteArray icon = QByteArray::fromHex(
+        "000001000100"                      // icon directory, one entry
+        "1010020001000100b000000016000000"  // the entry, at offset 22
+        "28000000ffff0000ffff000001000100"  // bitmap header: 65535 x 65535
+        "000000000000000000000000000000000000000000000000"
+        "00000000ffffff00");  // black and white
+    icon.resize(198, '\0');
+    return icon;
+}
+
 class HelperPool : public ConvJobTest {
 protected:
     void makeMixedTree() {
@@ -88,12 +101,14 @@ TEST_F(HelperPool, GivesWhatOneFileAfterTheOtherGives) {
 
 TEST_F(HelperPool, GathersTheSamePagesIntoTheSingleTiff) {
     makeMixedTree();
+    ASSERT_TRUE(QFile::copy(VANTORIX_TEST_DATA_DIR "/photoshop_app13_blocks.jpg", path("iptc.jpg")));
+    listRoot();
     host.options.formatIndex = 12;
     host.options.singleTiff = true;
     const Run one = convertWith(1);
     const Run many = convertWith(3);
     expectSame(one, many);
-    EXPECT_EQ(images.inspectPages(path("Converted/converted.tiff")).size(), 11);
+    EXPECT_EQ(images.inspectPages(path("Converted/converted.tiff")).size(), 12);
 }
 
 TEST_F(HelperPool, ScaledJpegsKeepTheirSizesWhenDecodedSmaller) {
@@ -122,6 +137,20 @@ TEST_F(HelperPool, ScaledJpegsKeepTheirSizesWhenDecodedSmaller) {
     }
     EXPECT_EQ(exact.value("big.PNG"), QSize(240, 180));
     EXPECT_EQ(exact.value("odd.PNG"), QSize(240, 40));
+}
+
+TEST_F(HelperPool, APictureOfBillionsOfPixelsFailsAlikeWithAndWithoutHelpers) {
+    writeText("bomb.ico", iconClaimingBillionsOfPixels());
+    ASSERT_TRUE(images.write(path("small.png"), 20, 10, 24, FIF_PNG));
+    listRoot();
+    for (const auto& [format, written] : {std::pair{13, "small.XPM"}, {8, "small.PNG"}, {3, "small.JPG"}}) {
+        SCOPED_TRACE(format);
+        host.options.formatIndex = format;
+        const Run one = convertWith(1);
+        EXPECT_EQ(one.result.filesFailed, 1);
+        EXPECT_THAT(one.files.keys(), ElementsAreArray({written}));
+        expectSame(one, convertWith(2));
+    }
 }
 
 class HelperFaults : public HelperPool, public ::testing::WithParamInterface<const char*> {

@@ -1,0 +1,107 @@
+#include "jobs/exifcheck.h"
+
+#include <QtEndian>
+
+namespace {
+
+constexpr int kMaxDirectoryDepth = 4;
+constexpr quint16 kExifDirectory = 0x8769;
+constexpr quint16 kGpsDirectory = 0x8825;
+constexpr quint16 kInteropDirectory = 0xA005;
+
+// A TIFF structure: the bytes after "Exif\0\0", read in their byte order.
+class TiffBytes {
+public:
+    explicit TiffBytes(const QByteArray& bytes) : m_bytes(bytes), m_little(bytes.startsWith("II")) {}
+
+    bool holds(qint64 offset, qint64 size) const {
+        return offset >= 0 && size >= 0 && offset + size <= m_bytes.size();
+    }
+    quint16 u16(qint64 at) const {
+        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
+        return m_little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
+    }
+    quint32 u32(qint64 at) const {
+        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
+        return m_little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
+    }
+    bool validHeader() const {
+        return holds(0, 8) && (m_bytes.startsWith("II") || m_bytes.startsWith("MM")) && u16(2) == 42;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    bool m_little;
+};
+
+qint64 typeSize(quint16 type) {
+    switch (type) {
+        case 3:
+        case 8:
+            return 2;
+        case 4:
+        case 9:
+        case 11:
+        case 13:
+            return 4;
+        case 5:
+        case 10:
+        case 12:
+            return 8;
+        default:
+            return 1;
+    }
+}
+
+// Every entry of the directory at offset, its values and the directories it points to, inside the block.
+bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth) {
+    if (depth > kMaxDirectoryDepth || !tiff.holds(offset, 2))
+        return false;
+    const qint64 count = tiff.u16(offset);
+    if (!tiff.holds(offset + 2, 12 * count))
+        return false;
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 entry = offset + 2 + 12 * i;
+        const quint16 tag = tiff.u16(entry);
+        const qint64 size = typeSize(tiff.u16(entry + 2)) * tiff.u32(entry + 4);
+        const qint64 value = tiff.u32(entry + 8);
+        if (size > 4 && !tiff.holds(value, size))
+            return false;
+        const bool pointsToDirectory =
+            tag == kExifDirectory || tag == kGpsDirectory || tag == kInteropDirectory;
+        if (pointsToDirectory && !directoryHolds(tiff, value, depth + 1))
+            return false;
+    }
+    const qint64 next = offset + 2 + 12 * count;
+    return !tiff.holds(next, 4) || tiff.u32(next) == 0 || directoryHolds(tiff, tiff.u32(next), depth + 1);
+}
+
+bool exifHolds(const QByteArray& block) {
+    const QByteArray bytes = block.mid(6);
+    const TiffBytes tiff(bytes);
+    return tiff.validHeader() && directoryHolds(tiff, tiff.u32(4), 0);
+}
+
+}  // namespace
+
+QByteArray withoutBrokenExif(const QByteArray& jpeg) {
+    if (!jpeg.startsWith("\xFF\xD8"))
+        return {};
+    QByteArray kept = jpeg.left(2);
+    bool dropped = false;
+    qint64 at = 2;
+    // The segments before the picture data: a marker, its length and body.
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const qint64 end = at + 2 + qFromBigEndian<quint16>(jpeg.constData() + at + 2);
+        const QByteArray body = jpeg.mid(at + 4, end - at - 4);
+        if (marker == 0xE1 && body.startsWith(QByteArray("Exif\0\0", 6)) && !exifHolds(body))
+            dropped = true;
+        else
+            kept += jpeg.mid(at, end - at);
+        at = end;
+    }
+    return dropped ? kept + jpeg.mid(at) : QByteArray();
+}

@@ -3,6 +3,7 @@
 #include "batch/lscommand.h"
 #include "batch/printcommand.h"
 #include "batch/uploadcommand.h"
+#include "core/programversion.h"
 #include "core/writableplaces.h"
 
 #include <QFile>
@@ -64,6 +65,10 @@ void printUsage(std::FILE* stream) {
 int main(int argc, char** argv) {
     const auto app = makeApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        std::printf("vantorix-batch %s\n", programVersion());
+        return 0;
+    }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;

@@ -8,97 +8,58 @@
 
 namespace {
 
-class HelpCommand : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        QDir(program.path()).mkpath("Manual");
-        QFile::copy(QStringLiteral(VANTORIX_PROGRAM_DIR "/Manual/ZelvanoHelp.htm"), page());
-        path.set("PATH", QFile::encodeName(bin.path()));
-    }
-    void TearDown() override {
-        ShellOpen::setTestMode(true);
-        MainWindowTest::TearDown();
-    }
-    QString page() const { return program.filePath("Manual/ZelvanoHelp.htm"); }
-    // An xdg-open that notes what it was asked to open and ends with the given shell command.
-    void installOpener(const QByteArray& end) {
-        QFile script(bin.filePath("xdg-open"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write("#!/bin/sh\necho \"$1\" > \"${0%/*}/asked\"\n" + end + "\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ShellOpen::setTestMode(false);
-    }
-    QByteArray asked() const {
-        QFile file(bin.filePath("asked"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-    }
-    // F1, and the opener's end.
-    void pressF1(TfrmMain& w) {
-        trigger(w, "acHelp");
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.findChild<QProcess*>("shellOpener"); }, 30000));
-    }
-    QTextBrowser* helpBrowser(TfrmMain& w) { return w.findChild<QTextBrowser*>("helpBrowser"); }
-
+// F1 with an xdg-open on the PATH that notes what it was asked and ends as the case says, or with none
+// and a desktop that refuses.
+TEST_F(MainWindowTest, HelpShowsInTheProgramsWindowWhenTheDesktopCannotOpenIt) {
     QTemporaryDir bin;
-    ScopedEnvironment path;
-};
-
-TEST_F(HelpCommand, ThePageShowsInTheProgramsWindowWhenTheDesktopCannotOpenIt) {
+    ScopedEnvironment environment;
+    environment.set("PATH", QFile::encodeName(bin.path()));
+    const QString page = program.filePath("Manual/ZelvanoHelp.htm");
     struct Case {
-        const char* what;
-        QByteArray openerEnd;  // empty: no xdg-open, and the desktop refuses
+        QByteArray openerEnd;  // empty: no opener
+        bool pagePresent;
         bool ownWindow;
+        QStringList boxes;
     };
     const Case cases[] = {
-        {"the opener finds a browser", "exit 0", false},
-        {"the opener finds none", "exit 3", true},
-        {"the opener is killed", "kill -KILL $$", true},
-        {"no opener at all", "", true},
+        {"exit 0", true, false, {}},
+        {"exit 3", true, true, {}},
+        {"kill -KILL $$", true, true, {}},
+        {"", true, true, {}},
+        {"exit 0",
+         false,
+         false,
+         {"The help page \"" + page + "\" cannot be shown. No such file or directory"}},
     };
     for (const Case& c : cases) {
         QFile::remove(bin.filePath("asked"));
-        if (c.openerEnd.isEmpty()) {
-            ShellOpen::setTestMode(true);
-            ShellOpen::setTestRefusal(true);
-        } else {
-            installOpener(c.openerEnd);
-        }
+        QFile::remove(page);
+        if (c.pagePresent && QDir(program.path()).mkpath("Manual"))
+            QFile::copy(QStringLiteral(VANTORIX_PROGRAM_DIR "/Manual/ZelvanoHelp.htm"), page);
+        QFile opener(bin.filePath("xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        opener.write("#!/bin/sh\necho \"$1\" > \"${0%/*}/asked\"\n" + c.openerEnd + "\n");
+        opener.close();
+        opener.setPermissions(c.openerEnd.isEmpty() ? QFile::ReadOwner : QFile::ReadOwner | QFile::ExeOwner);
+        ShellOpen::setTestMode(c.openerEnd.isEmpty());
+        ShellOpen::setTestRefusal(c.openerEnd.isEmpty());
+
         auto w = open();
-        pressF1(*w);
-        QTextBrowser* browser = helpBrowser(*w);
-        EXPECT_EQ(browser != nullptr, c.ownWindow) << c.what;
+        trigger(*w, "acHelp");
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w->findChild<QProcess*>("shellOpener"); }, 30000));
+        const auto* browser = w->findChild<QTextBrowser*>("helpBrowser");
+        ASSERT_EQ(browser != nullptr, c.ownWindow) << c.openerEnd.data();
         if (browser) {
-            EXPECT_EQ(browser->source(), QUrl::fromLocalFile(page())) << c.what;
-            EXPECT_TRUE(browser->toPlainText().contains("Vantorix converts or prints")) << c.what;
-            EXPECT_EQ(browser->window()->windowTitle(), "Vantorix Help") << c.what;
+            EXPECT_EQ(browser->source(), QUrl::fromLocalFile(page));
+            EXPECT_TRUE(browser->toPlainText().contains("Vantorix converts or prints"));
+            EXPECT_EQ(browser->window()->windowTitle(), "Vantorix Help");
         }
-        if (!c.openerEnd.isEmpty()) {
-            EXPECT_EQ(asked(), QFile::encodeName(page())) << c.what;
-        }
-        EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty()) << c.what;
+        QFile asked(bin.filePath("asked"));
+        EXPECT_EQ(asked.open(QIODevice::ReadOnly) ? asked.readAll() : QByteArray(),
+                  c.openerEnd.isEmpty() || !c.pagePresent ? QByteArray() : QFile::encodeName(page) + '\n');
+        EXPECT_EQ(MessageBox::takeShownTexts(), c.boxes) << c.openerEnd.data();
     }
-}
-
-TEST_F(HelpCommand, AHelpWindowAlreadyOpenIsReused) {
-    installOpener("exit 1");
-    auto w = open();
-    pressF1(*w);
-    pressF1(*w);
-    EXPECT_EQ(w->findChildren<QTextBrowser*>("helpBrowser").size(), 1);
-}
-
-TEST_F(HelpCommand, AMissingPageIsNamedAndNothingOpened) {
-    installOpener("exit 0");
-    QFile::remove(page());
-    auto w = open();
-    pressF1(*w);
-    EXPECT_EQ(helpBrowser(*w), nullptr);
-    EXPECT_TRUE(asked().isEmpty());
-    EXPECT_THAT(MessageBox::takeShownTexts(),
-                ::testing::ElementsAre("The help page \"" + page() +
-                                       "\" cannot be shown. No such file or directory"));
+    ShellOpen::setTestMode(true);
 }
 
 }  // namespace

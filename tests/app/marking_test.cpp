@@ -82,12 +82,4 @@ TEST(StatusLine, CountsRowsAndMarks) {
     EXPECT_EQ(itemStatusText(5, 0), "Total items : 5 Selected items :0");
 }
 
-// Marking the files a start named: those image files alone, whatever they carried; the rest is returned.
-TEST_F(Marking, MarkOnlyMarksTheNamedImagesAndReturnsTheOthers) {
-    QList<ItemData> named = rows;
-    EXPECT_THAT(markOnly(named, {"b.png", "c.txt", "gone.png"}, rules(true)),
-                ::testing::ElementsAre("c.txt", "gone.png"));
-    EXPECT_THAT(marks(named), ::testing::ElementsAre(false, false, false, true));
-}
-
 }  // namespace

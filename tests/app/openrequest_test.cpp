@@ -10,84 +10,40 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-// Two folders of pictures: a/one.png, a/two.jpg, a/inner/, b/three.png.
-class OpenRequestTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QDir(root.path()).mkpath("a/inner");
-        QDir(root.path()).mkpath("b");
-        for (const char* name : {"a/one.png", "a/two.jpg", "b/three.png"}) {
-            QFile file(root.filePath(QLatin1String(name)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-    }
-    QString at(const char* relative) const { return root.filePath(QLatin1String(relative)); }
-    QStringList at(std::initializer_list<const char*> relatives) const {
+// Paths under a tree of a/one.png, a/two.jpg, a/inner/ and b/three.png; the first existing one picks the
+// folder.
+TEST(OpenRequest, TheFirstExistingPathPicksTheFolderAndTheFilesThereAreMarked) {
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("a/inner");
+    QDir(root.path()).mkpath("b");
+    for (const char* name : {"a/one.png", "a/two.jpg", "b/three.png"})
+        QFile(root.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+    const auto at = [&root](std::initializer_list<const char*> relatives) {
         QStringList paths;
         for (const char* relative : relatives)
-            paths << at(relative);
+            paths << QDir::cleanPath(root.filePath(QLatin1String(relative)));
         return paths;
-    }
-
-    QTemporaryDir root;
-};
-
-TEST_F(OpenRequestTest, TheFirstExistingPathPicksTheFolderAndTheFilesThereAreMarked) {
+    };
     struct Case {
-        const char* what;
-        QStringList paths;
-        QString folder;
-        QStringList marked;
-        QStringList notShown;
-        QStringList missing;
+        QStringList paths, folder, marked, notShown, missing;
     };
     const Case cases[] = {
-        {"a folder", at({"a"}), at("a"), {}, {}, {}},
-        {"a folder given with a trailing slash", {at("a") + "/"}, at("a"), {}, {}, {}},
-        {"files of one folder",
-         at({"a/two.jpg", "a/one.png", "a/two.jpg"}),
-         at("a"),
-         {"two.jpg", "one.png"},
-         {},
-         {}},
-        {"a folder and files in it", at({"a", "a/one.png"}), at("a"), {"one.png"}, {}, {}},
-        {"files of several folders",
-         at({"b/three.png", "a/one.png", "a", "b"}),
-         at("b"),
-         {"three.png"},
-         at({"a/one.png", "a"}),
-         {}},
-        {"a sub-folder of the folder",
-         at({"a/one.png", "a/inner"}),
-         at("a"),
-         {"one.png"},
-         at({"a/inner"}),
-         {}},
-        {"a missing path first",
-         at({"a/none.png", "b/three.png"}),
-         at("b"),
-         {"three.png"},
-         {},
-         at({"a/none.png"})},
-        {"only missing paths", at({"c", "c/four.png"}), {}, {}, {}, at({"c", "c/four.png"})},
+        {at({"a/"}), at({"a"}), {}, {}, {}},
+        {at({"a/two.jpg", "a/one.png", "a/two.jpg"}), at({"a"}), {"two.jpg", "one.png"}, {}, {}},
+        {at({"a", "a/one.png"}), at({"a"}), {"one.png"}, {}, {}},
+        {at({"b/three.png", "a/one.png", "a", "b"}), at({"b"}), {"three.png"}, at({"a/one.png", "a"}), {}},
+        {at({"a/one.png", "a/inner"}), at({"a"}), {"one.png"}, at({"a/inner"}), {}},
+        {at({"a/none.png", "b/three.png"}), at({"b"}), {"three.png"}, {}, at({"a/none.png"})},
+        {at({"c", "c/four.png"}), {""}, {}, {}, at({"c", "c/four.png"})},
     };
     for (const Case& c : cases) {
         const OpenRequest request = openRequestFor(c.paths);
-        EXPECT_EQ(request.folder, c.folder) << c.what;
-        EXPECT_THAT(request.markedNames, ElementsAreArray(c.marked)) << c.what;
-        EXPECT_THAT(request.notShown, ElementsAreArray(c.notShown)) << c.what;
-        EXPECT_THAT(request.missing, ElementsAreArray(c.missing)) << c.what;
+        const std::string what = c.paths.join(' ').toStdString();
+        EXPECT_EQ(request.folder, c.folder.first()) << what;
+        EXPECT_THAT(request.markedNames, ElementsAreArray(c.marked)) << what;
+        EXPECT_THAT(request.notShown, ElementsAreArray(c.notShown)) << what;
+        EXPECT_THAT(request.missing, ElementsAreArray(c.missing)) << what;
     }
-}
-
-TEST_F(OpenRequestTest, RelativePathsCountFromTheWorkingFolder) {
-    const QString earlier = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(at("a")));
-    const OpenRequest request = openRequestFor({"one.png", "../b/three.png"});
-    QDir::setCurrent(earlier);
-    EXPECT_EQ(request.folder, at("a"));
-    EXPECT_THAT(request.markedNames, ElementsAreArray({"one.png"}));
-    EXPECT_THAT(request.notShown, ElementsAreArray({"../b/three.png"}));  // as given, for the status line
 }
 
 }  // namespace

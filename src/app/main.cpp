@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     // The window system's own options (-platform, -style ...) are gone from the arguments now.
     const ProgramArguments arguments = parseProgramArguments(QApplication::arguments().mid(1));
     if (!arguments.unknownOption.isEmpty()) {
-        std::fprintf(stderr, "vantorix: unknown option '%s'\n%s", arguments.unknownOption.toLocal8Bit().constData(),
+        std::fprintf(stderr, "vantorix: unknown option '%s'\n%s",
+                     arguments.unknownOption.toLocal8Bit().constData(),
                      programUsage().toLocal8Bit().constData());
         return 2;
     }

@@ -38,6 +38,16 @@ void switchSelected(QList<ItemData>& rows, const QList<int>& selected, const Mar
     }
 }
 
+QStringList markOnly(QList<ItemData>& rows, const QStringList& names, const MarkingRules& rules) {
+    QStringList unmarked = names;
+    for (ItemData& row : rows) {
+        row.Marked = isImageFile(row, rules) && names.contains(row.Name);
+        if (row.Marked)
+            unmarked.removeAll(row.Name);
+    }
+    return unmarked;
+}
+
 int countMarked(const QList<ItemData>& rows) {
     int marked = 0;
     for (const ItemData& row : rows)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,6 +20,10 @@ void checkAll(QList<ItemData>& rows, const MarkingRules& rules);
 void uncheckAll(QList<ItemData>& rows);
 // Inverts the marks of the markable rows among those at the selected positions.
 void switchSelected(QList<ItemData>& rows, const QList<int>& selected, const MarkingRules& rules);
+
+// Marks the image file rows of those names and unmarks every other row; returns the names that no
+// image file row carries.
+QStringList markOnly(QList<ItemData>& rows, const QStringList& names, const MarkingRules& rules);
 
 int countMarked(const QList<ItemData>& rows);
 // The status line: "Total items : 12 Selected items :3".

@@ -1,10 +1,17 @@
-// Vantorix: the splash, then the main window until it is closed.
+// Vantorix: the splash, then the main window until it is closed. --help and --version answer
+// before any window system is asked for, so they work without a display.
+#include "app/openrequest.h"
+#include "app/programarguments.h"
 #include "app/tfrmmain.h"
+#include "core/programversion.h"
 #include "widgets/artwork.h"
 #include "widgets/tfrmsplash.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+
+#include <cstdio>
 
 namespace {
 
@@ -17,10 +24,37 @@ void ensureIconTheme() {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+    return args;
+}
+
+// The answer to --help or --version; false when neither was asked.
+bool answeredEarly(int argc, char** argv) {
+    const ProgramArguments early = parseProgramArguments(argumentsOf(argc, argv));
+    if (early.help)
+        std::fputs(programUsage().toLocal8Bit().constData(), stdout);
+    else if (early.version)
+        std::printf("vantorix %s\n", programVersion());
+    return early.help || early.version;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answeredEarly(argc, argv))
+        return 0;
     QApplication app(argc, argv);
+    // The window system's own options (-platform, -style ...) are gone from the arguments now.
+    const ProgramArguments arguments = parseProgramArguments(QApplication::arguments().mid(1));
+    if (!arguments.unknownOption.isEmpty()) {
+        std::fprintf(stderr, "vantorix: unknown option '%s'\n%s",
+                     arguments.unknownOption.toLocal8Bit().constData(),
+                     programUsage().toLocal8Bit().constData());
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorix"));
     // The desktop matches the windows with the menu entry, vantorix.desktop, and its icon.
@@ -34,6 +68,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     TfrmMain mainWindow;
+    if (!arguments.paths.isEmpty())
+        mainWindow.showOpenRequest(openRequestFor(arguments.paths));
     // The splash stays up until its timer has fired once.
     while (splash->isTimerRunning())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -3,6 +3,8 @@
 #include "widgets/messagebox.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 bool testMode = false;
@@ -27,6 +29,32 @@ bool ShellOpen::openPath(const QString& path) {
 void ShellOpen::openPathOrSay(const QString& path, QWidget* parent) {
     if (!openPath(path))
         MessageBox::error(parent, QStringLiteral("No program could be started to open \"%1\".").arg(path));
+}
+
+void ShellOpen::openOrElse(const QUrl& url, QObject* context, const std::function<void()>& whenNotOpened) {
+    const QString opener = testMode ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!open(url))
+            whenNotOpened();
+        return;
+    }
+    auto* process = new QProcess(context);
+    process->setObjectName(QStringLiteral("shellOpener"));
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, context,
+                     [process, whenNotOpened](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             whenNotOpened();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, context,
+                     [process, whenNotOpened](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         whenNotOpened();
+                     });
+    process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
 }
 
 void ShellOpen::setTestMode(bool on) {

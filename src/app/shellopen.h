@@ -3,6 +3,9 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // Hands a file, folder or address to the desktop, which opens it with the program it associates.
@@ -14,6 +17,10 @@ public:
     static bool openPath(const QString& path);
     // Opens path, or tells the user in a box naming it that it could not be opened.
     static void openPathOrSay(const QString& path, QWidget* parent);
+    // Hands url to xdg-open, without waiting for it, and runs whenNotOpened once it has failed: it did
+    // not start, or ended with an error such as finding no browser. Without xdg-open the desktop
+    // services decide at once. The opener belongs to context and is stopped when context goes.
+    static void openOrElse(const QUrl& url, QObject* context, const std::function<void()>& whenNotOpened);
 
     // Entering test mode, either way, makes the desktop accept again.
     static void setTestMode(bool on);

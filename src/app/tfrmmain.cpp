@@ -1,6 +1,7 @@
 // Creation and closing of the main window, and its commands other than marking.
 #include "app/tfrmmain.h"
 
+#include "app/helpwindow.h"
 #include "app/itemlistmodel.h"
 #include "app/remotebrowser.h"
 #include "app/shellicons.h"
@@ -98,8 +99,20 @@ const QStringList& TfrmMain::iconExtensions() const {
     return m_icons->extensions();
 }
 
+// A desktop that cannot open the page, for want of a browser, leaves it to the program's own window.
 void TfrmMain::acHelpExecute() {
-    ShellOpen::openPathOrSay(programFolder() + QStringLiteral("Manual/ZelvanoHelp.htm"), this);
+    const QString page = programFolder() + QStringLiteral("Manual/ZelvanoHelp.htm");
+    if (!QFile::exists(page)) {
+        showHelpWindow(page);
+        return;
+    }
+    ShellOpen::openOrElse(QUrl::fromLocalFile(page), this, [this, page] { showHelpWindow(page); });
+}
+
+void TfrmMain::showHelpWindow(const QString& page) {
+    QString reason;
+    if (!HelpWindow::showPage(page, this, &reason))
+        MessageBox::error(this, QStringLiteral("The help page \"%1\" cannot be shown. %2").arg(page, reason));
 }
 
 void TfrmMain::acAboutExecute() {

@@ -4,6 +4,7 @@
 #include "app/commandreport.h"
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
+#include "app/openrequest.h"
 #include "core/imageextensions.h"
 #include "ftp/downjob.h"
 #include "ftp/ftpsettings.h"
@@ -47,6 +48,10 @@ public:
 
     // The first showing: centred on the screen at the loaded size, maximized when it was.
     void showCentred();
+
+    // Lists the folder of the files and folders the program was started with, marking the files named
+    // there; the status line names the paths left out.
+    void showOpenRequest(const OpenRequest& request);
 
     // Moves the folder tree to path; false when the tree cannot show a folder there.
     bool setTreeFolder(const QString& path);
@@ -158,6 +163,7 @@ private:
     void RunUpload();
     void askToTrustUploadServer();
     void acHelpExecute();
+    void showHelpWindow(const QString& page);
     void acAboutExecute();
     void acExitExecute();
     void pbOpenFolderClick();
@@ -207,6 +213,7 @@ private:
     void remoteClosedByServer(const TFTPError& error);
     void reportRefusal(const TFTPError& error);
     MarkingRules markingRules() const;
+    QStringList markOnly(const QStringList& names);
 
     // Settings.
     MainSettings collectSettings() const;
@@ -241,6 +248,7 @@ private:
     QSet<QString> m_unreadValues;
     int m_dirTreeWidth = 217;
     QString m_folderReadError;  // why the listed folder could not be read; empty when it could
+    QString m_openNote;         // the paths of the start that were left out of the listed folder
     bool m_keepTreeInView = false;
     PrinterCheck m_printerCheck;
 

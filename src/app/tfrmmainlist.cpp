@@ -111,6 +111,8 @@ void TfrmMain::UpdateStatus() {
     QString text = itemStatusText(m_items->rowCount(), countMarked(m_items->rows()));
     if (!m_folderReadError.isEmpty() && !isRemoteSource())
         text += QStringLiteral("   This folder cannot be read: %1").arg(m_folderReadError);
+    if (!m_openNote.isEmpty() && !isRemoteSource())
+        text += QStringLiteral("   ") + m_openNote;
     if (!m_remoteNote.isEmpty() && isRemoteSource())
         text += QStringLiteral("   ") + m_remoteNote;
     pnlStatus->setText(text);
@@ -137,6 +139,7 @@ void TfrmMain::acSwitchSelectedExecute() {
 }
 
 void TfrmMain::stvDirectoryChange() {
+    m_openNote.clear();
     if (cbSource->currentIndex() != 0)
         return;
     RefreshItems();
@@ -152,6 +155,7 @@ void TfrmMain::cbFullListModeClick() {
 // and the list stays empty until a connection lists the remote folder.
 void TfrmMain::cbSourceChange() {
     const bool remote = isRemoteSource();
+    m_openNote.clear();
     if (!remote) {
         closeRemote();
         m_remoteNote.clear();
@@ -188,6 +192,35 @@ void TfrmMain::lvItemsDblClick() {
         return;
     }
     RefreshItems();
+}
+
+void TfrmMain::showOpenRequest(const OpenRequest& request) {
+    QStringList notes;
+    QStringList unlisted;
+    if (!request.folder.isEmpty()) {
+        if (isRemoteSource()) {
+            cbSource->setCurrentIndex(0);
+            cbSourceChange();
+        }
+        if (setTreeFolder(request.folder))
+            unlisted = markOnly(request.markedNames);
+        else
+            notes << QStringLiteral("Error setting path: \"%1\"").arg(request.folder);
+    }
+    notes << openRequestNote(request, unlisted);
+    notes.removeAll(QString());
+    m_openNote = notes.join(QStringLiteral("   "));
+    UpdateStatus();
+}
+
+// No names leave the marks as listed.
+QStringList TfrmMain::markOnly(const QStringList& names) {
+    QStringList unmarked;
+    if (!names.isEmpty()) {
+        const MarkingRules rules = markingRules();
+        m_items->changeRecords([&](QList<ItemData>& rows) { unmarked = ::markOnly(rows, names, rules); });
+    }
+    return unmarked;
 }
 
 QAction* TfrmMain::makeAction(const char* objectName, const char* caption, TPicButton* button,

@@ -4,6 +4,7 @@
 #include "batch/printcommand.h"
 #include "batch/printerloader.h"
 #include "batch/uploadcommand.h"
+#include "core/programversion.h"
 #include "core/writableplaces.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
     if (!app)
         return 1;
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        std::printf("vantorix-batch %s\n", programVersion());
+        return 0;
+    }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;

@@ -140,7 +140,8 @@ TEST_F(MainWindowFaults, AFailedUnitsChangeKeepsTheUnitsOfTheNumbers) {
     }
 }
 
-// A desktop without an opener: each way of opening a file names the file it could not open.
+// A desktop without an opener: each way of opening a file names the file it could not open (the help
+// page has a window of its own).
 TEST_F(MainWindowFaults, AFileThatCannotBeOpenedIsNamed) {
     makeFile("a.jpg");
     auto w = open();
@@ -151,7 +152,6 @@ TEST_F(MainWindowFaults, AFileThatCannotBeOpenedIsNamed) {
         Q_EMIT view->doubleClicked(w->items()->index(0));
     };
     const std::pair<std::function<void()>, QString> cases[] = {
-        {[&] { trigger(*w, "acHelp"); }, program.filePath("Manual/ZelvanoHelp.htm")},
         {[&] { Q_EMIT find<TPicButton>(*w, "pbOpenFolder")->clicked(); }, program.filePath("Converted")},
         {doubleClickFirstRow, home.filePath("a.jpg")},
     };

@@ -161,13 +161,6 @@ TEST_F(MainWindowList, StartingOnTheFtpSourceListsNothing) {
     EXPECT_EQ(w->treeFolder(), home.path());  // kept for the next switch to "Drive"
 }
 
-TEST_F(MainWindowList, HelpOpensThePageBesideTheProgram) {
-    auto w = open();
-    trigger(*w, "acHelp");
-    EXPECT_THAT(ShellOpen::takeOpened(),
-                ::testing::ElementsAre(QUrl::fromLocalFile(program.filePath("Manual/ZelvanoHelp.htm"))));
-}
-
 class MainWindowRules : public MainWindowTest {};
 
 TEST_F(MainWindowRules, OnlyTheTiffFormatOffersTheSingleFile) {

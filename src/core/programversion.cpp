@@ -1,0 +1,5 @@
+#include "core/programversion.h"
+
+const char* programVersion() {
+    return VANTORIX_VERSION;
+}

@@ -17,7 +17,7 @@ const char* const kConvertUsage =
     "                              [--no-preshrink] FOLDER [NAME...]\n"
     "\n"
     "Converts the images of FOLDER (or only the entries NAME...) into FORMAT:\n"
-    "  bmp gif ico jpg pbm pbmraw pgm pgmraw png ppm ppmraw tga tif xpm   (default bmp)\n"
+    "  bmp gif ico jpg pbm pbmraw pgm pgmraw png ppm ppmraw tga tif xpm webp avif   (default bmp)\n"
     "  --box WxH       scale every image into the box, keeping proportions (default: sizes kept)\n"
     "  --units U       px (default), in (72 pixels each) or cm (28 pixels each)\n"
     "  --subfolders    also convert the images in the folders below FOLDER\n"

@@ -117,6 +117,8 @@ bool ConversionStep::appendToTarget(FIBITMAP* image) {
 bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex) {
     const QString path = outputPath(record.fullPath, record.name, pageIndex, m_params);
     const OutputFormatRow* row = outputFormatAt(m_params.FormatIndex);
+    if (row && row->format == kAvifFormat)
+        return saveEncoded(path, image ? encodeImage(*m_api, image, m_params.FormatIndex, {}) : QByteArray());
     const FiImage prepared = image ? prepareImage(*m_api, image, m_params.FormatIndex) : FiImage();
     const bool saved = prepared && saveReplacing(path, [&](const QByteArray& tempPath) {
                            return m_api->Save(FREE_IMAGE_FORMAT(m_params.OutputFormat), prepared.get(),
@@ -153,8 +155,11 @@ bool ConversionStep::commitOutcome(const ConvItemData& record, const FileOutcome
 bool ConversionStep::commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex) {
     if (m_target)
         return appendEncoded(page.data);
-    const QString path = outputPath(record.fullPath, record.name, pageIndex, m_params);
-    const bool saved = !page.data.isEmpty() && writeOutput(path, page.data);
+    return saveEncoded(outputPath(record.fullPath, record.name, pageIndex, m_params), page.data);
+}
+
+bool ConversionStep::saveEncoded(const QString& path, const QByteArray& data) {
+    const bool saved = !data.isEmpty() && writeOutput(path, data);
     log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
         path);
     return saved;

@@ -38,6 +38,7 @@ private:
     bool appendEncoded(const QByteArray& data);
     bool saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex);
     bool commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex);
+    bool saveEncoded(const QString& path, const QByteArray& data);
     bool writeOutput(const QString& path, const QByteArray& data);
     void logOpenedAs(const ConvItemData& record, bool multiPage);
     void log(const QString& line);

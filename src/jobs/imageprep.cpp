@@ -235,6 +235,8 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
         FiImage storable = storableImage(api, image, format);
         return format == FIF_TARGA ? targaRowsForWriter(api, std::move(storable)) : std::move(storable);
     }
+    if (preparation == Preparation::Channels8)
+        return FiImage(convertTo8BitChannels(api, image));
     FiBitmap rgb = convertTo24Bits(api, image);
     if (!rgb)
         return {};
@@ -279,6 +281,8 @@ QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex
     const FiImage prepared = prepareImage(api, image, formatIndex);
     if (!prepared)
         return {};
+    if (row && row->format == kAvifFormat)
+        return api.secondReader ? api.secondReader->writeAvif(api, prepared.get(), 0) : QByteArray();
     const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
     const int flags = row ? row->saveFlags : 0;
     return format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)

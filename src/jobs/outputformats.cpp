@@ -22,6 +22,8 @@ constexpr std::array<OutputFormatRow, kOutputFormatCount> kRows{{
     {11, "TGA Truevision Targa files", FIF_TARGA, "TGA", Preparation::ExactCopy, 0, "tga"},
     {12, "TIF Tagged Image File Format", FIF_TIFF, "TIF", Preparation::ExactCopy, 0, "tif"},
     {13, "XPM X11 Pixmap Format", FIF_XPM, "XPM", Preparation::ExactCopy, 0, "xpm"},
+    {14, "WEBP WebP image", FIF_WEBP, "WEBP", Preparation::Channels8, 0, "webp"},
+    {15, "AVIF AV1 image", kAvifFormat, "AVIF", Preparation::Channels8, 0, "avif"},
 }};
 
 }  // namespace

@@ -12,24 +12,28 @@ enum class Preparation {
     Icon,       // 24 bits, bicubic rescale to exactly 32 x 32, then Wu's quantization
     Bitmap1,    // 24 bits, then black and white at mid-grey
     Grey8,      // 24 bits, then 8-bit grey
+    Channels8,  // 8 bits a channel: 32 bits when the picture has alpha, else 24
 };
 
 // One row of the "Convert to" choice.
 struct OutputFormatRow {
     int index;
     const char* itemText;
-    int format;             // FreeImage's format identifier
+    int format;             // FreeImage's format identifier, or kAvifFormat
     const char* extension;  // written upper case, without its dot
     Preparation preparation;
     int saveFlags;          // the ASCII rows of the portable formats ask for plain text
     const char* shortName;  // the row's name on the command line
 };
 
-constexpr int kOutputFormatCount = 14;
+// AVIF, which the image library cannot write: the reader module's encoder writes it.
+constexpr int kAvifFormat = -2;
+
+constexpr int kOutputFormatCount = 16;
 constexpr int kTiffFormatIndex = 12;
 
 const std::array<OutputFormatRow, kOutputFormatCount>& outputFormatRows();
-// Null outside 0..13.
+// Null outside 0..15.
 const OutputFormatRow* outputFormatAt(int index);
 QStringList outputFormatItemTexts();
 // The row with that command-line name ("png", "pbmraw"); null when there is none.

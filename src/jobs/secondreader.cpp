@@ -51,6 +51,22 @@ FiBitmap toBitmap(const FreeImageApi& api, const VantorixDecodedImage& decoded) 
     return bitmap;
 }
 
+// The picture's rows top down, 4 bytes a pixel in the library's order, as the module takes them. The
+// image is 24 or 32 bits per pixel.
+QByteArray topDownRows(const FreeImageApi& api, FIBITMAP* image) {
+    const int width = int(api.GetWidth(image));
+    const int height = int(api.GetHeight(image));
+    const unsigned bytesPerPixel = api.GetBPP(image) / 8;
+    QByteArray rows(qsizetype(width) * height * 4, char(0xff));
+    for (int y = 0; y < height; ++y) {
+        const BYTE* from = api.GetScanLine(image, height - 1 - y);
+        char* to = rows.data() + qsizetype(y) * width * 4;
+        for (int x = 0; x < width; ++x, from += bytesPerPixel, to += 4)
+            std::memcpy(to, from, bytesPerPixel);
+    }
+    return rows;
+}
+
 }  // namespace
 
 SecondReader::SecondReader(QString modulePath) : m_modulePath(std::move(modulePath)) {}
@@ -72,6 +88,8 @@ bool SecondReader::bind() const {
             return;
         m_read = dlsym(m_handle, VANTORIX_READ_IMAGE);
         m_release = dlsym(m_handle, VANTORIX_RELEASE_IMAGE);
+        m_writeAvif = dlsym(m_handle, VANTORIX_WRITE_AVIF);
+        m_releaseFile = dlsym(m_handle, VANTORIX_RELEASE_FILE);
     });
     return m_read && m_release;
 }
@@ -83,6 +101,26 @@ FiBitmap SecondReader::read(const FreeImageApi& api, const QByteArray& path, int
     if (!reinterpret_cast<VantorixReadImage>(m_read)(path.constData(), page, decoded.get()))
         return FiBitmap(nullptr, FiUnload{&api});
     return toBitmap(api, decoded.image());
+}
+
+QByteArray SecondReader::writeAvif(const FreeImageApi& api, FIBITMAP* image, int quality) const {
+    const unsigned bpp = api.GetBPP(image);
+    if (!bind() || !m_writeAvif || !m_releaseFile || api.GetImageType(image) != FIT_BITMAP ||
+        (bpp != 24 && bpp != 32))
+        return {};
+    const QByteArray rows = topDownRows(api, image);
+    const VantorixDecodedImage picture{int(api.GetWidth(image)),
+                                       int(api.GetHeight(image)),
+                                       int(api.GetWidth(image)) * 4,
+                                       bpp == 32 ? 1 : 0,
+                                       reinterpret_cast<const unsigned char*>(rows.constData()),
+                                       nullptr};
+    VantorixEncodedFile file{};
+    if (!reinterpret_cast<VantorixWriteAvif>(m_writeAvif)(&picture, quality, &file))
+        return {};
+    QByteArray bytes(reinterpret_cast<const char*>(file.bytes), qsizetype(file.size));
+    reinterpret_cast<VantorixReleaseFile>(m_releaseFile)(&file);
+    return bytes;
 }
 
 FiBitmap readRefused(const FreeImageApi& api, const QByteArray& path, int page) {

@@ -8,8 +8,8 @@
 #include <mutex>
 
 // The decoders of the reader module beside the program, for a file (or a page of a TIFF) that the
-// image library refuses. The module is loaded on the first such file and stays loaded: a process
-// whose files the library reads never loads it.
+// image library refuses, and its AVIF writer. The module is loaded on the first such file and stays loaded: a
+// process whose files the library reads never loads it.
 class SecondReader {
 public:
     explicit SecondReader(QString modulePath);
@@ -23,6 +23,9 @@ public:
     // Page index (from 0) of the file as the library's standard bitmap, upright: 24 bits, or 32 when
     // the picture has alpha. Null when the module is missing or none of its decoders reads the file.
     FiBitmap read(const FreeImageApi& api, const QByteArray& path, int page) const;
+    // The picture (a standard bitmap of 24 bits, or 32 with alpha) as an AVIF file at quality 1 to
+    // 100, or the encoder's default for 0. Empty when the module is missing or the encoder fails.
+    QByteArray writeAvif(const FreeImageApi& api, FIBITMAP* image, int quality) const;
 
 private:
     bool bind() const;
@@ -32,6 +35,8 @@ private:
     mutable void* m_handle = nullptr;
     mutable void* m_read = nullptr;
     mutable void* m_release = nullptr;
+    mutable void* m_writeAvif = nullptr;
+    mutable void* m_releaseFile = nullptr;
 };
 
 // Page index of the file from the reader that the binding behind api has for refused files; null when

@@ -37,3 +37,12 @@ FiBitmap convertTo24Bits(const FreeImageApi& api, FIBITMAP* image) {
     const FiBitmap standard = standardBitmapOf(api, image);
     return owned(api, standard ? api.ConvertTo24Bits(standard.get()) : nullptr);
 }
+
+FiBitmap convertTo8BitChannels(const FreeImageApi& api, FIBITMAP* image) {
+    const FiBitmap standard = standardBitmapOf(api, image);
+    FIBITMAP* source = standard ? standard.get() : image;
+    if (api.GetImageType(source) != FIT_BITMAP)
+        return owned(api, nullptr);
+    const bool alpha = api.IsTransparent(source) != FALSE;
+    return owned(api, alpha ? api.ConvertTo32Bits(source) : api.ConvertTo24Bits(source));
+}

@@ -11,3 +11,7 @@ FiBitmap standardBitmapOf(const FreeImageApi& api, FIBITMAP* image);
 // The image at 24 bits per pixel, through standardBitmapOf when the library's 24-bit conversion does
 // not take its type. Null when no conversion takes it.
 FiBitmap convertTo24Bits(const FreeImageApi& api, FIBITMAP* image);
+
+// The image at 8 bits a channel: 32 bits per pixel when it has transparency, 24 otherwise. Null when
+// no conversion takes it.
+FiBitmap convertTo8BitChannels(const FreeImageApi& api, FIBITMAP* image);

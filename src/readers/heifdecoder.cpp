@@ -1,24 +1,6 @@
 #include "heifdecoder.h"
 
-#include <libheif/heif.h>
-
-#include <memory>
-
-namespace {
-
-struct HeifFree {
-    void operator()(heif_context* context) const { heif_context_free(context); }
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
-    void operator()(heif_image* image) const { heif_image_release(image); }
-};
-template <typename T>
-using HeifOwned = std::unique_ptr<T, HeifFree>;
-
-bool ok(const heif_error& error) {
-    return error.code == heif_error_Ok;
-}
-
-}  // namespace
+#include "heifowned.h"
 
 bool isHeifFile(const QByteArray& head) {
     return heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size())) ==

@@ -1,5 +1,7 @@
 // The reader module's entry points: HEIF containers go to libheif, the formats of the module's own
-// decoders to them, everything else to Qt's image reader and its format plugins.
+// decoders to them, everything else to Qt's image reader and its format plugins. AVIF files are
+// written through libheif.
+#include "avifencoder.h"
 #include "bmpdecoder.h"
 #include "heifdecoder.h"
 #include "pbmdecoder.h"
@@ -112,5 +114,22 @@ __attribute__((visibility("default"))) void vantorix_release_image_v1(VantorixDe
     std::unique_ptr<QImage>(static_cast<QImage*>(image->owner)).reset();
     image->owner = nullptr;
     image->pixels = nullptr;
+}
+
+__attribute__((visibility("default"))) int vantorix_write_avif_v1(const VantorixDecodedImage* picture,
+                                                                  int quality, VantorixEncodedFile* out) {
+    auto owner = std::make_unique<QByteArray>(encodeAvif(*picture, quality));
+    if (owner->isEmpty())
+        return 0;
+    out->bytes = reinterpret_cast<const unsigned char*>(owner->constData());
+    out->size = owner->size();
+    out->owner = owner.release();
+    return 1;
+}
+
+__attribute__((visibility("default"))) void vantorix_release_file_v1(VantorixEncodedFile* file) {
+    std::unique_ptr<QByteArray>(static_cast<QByteArray*>(file->owner)).reset();
+    file->owner = nullptr;
+    file->bytes = nullptr;
 }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The interface of the reader module, a library the helper loads only when the image library refuses
-// a file. Plain C, so that the two sides share no C++ or Qt objects.
+// The interface of the reader module, a library a process loads only when the image library refuses
+// a file or a job writes a format the library has no writer for. Plain C, so that the two sides share
+// no C++ or Qt objects.
 
 extern "C" {
 
@@ -20,7 +21,23 @@ struct VantorixDecodedImage {
 using VantorixReadImage = int (*)(const char* path, int page, VantorixDecodedImage* image);
 // Frees what a successful read gave.
 using VantorixReleaseImage = void (*)(VantorixDecodedImage* image);
+
+// The bytes of an encoded file.
+struct VantorixEncodedFile {
+    const unsigned char* bytes;
+    long long size;
+    void* owner;  // the module's, given back with the release function
+};
+
+// Encodes the picture (laid out as a decoded page is) as an AVIF file at quality 1 to 100, or the
+// encoder's default for 0; 1 on success.
+using VantorixWriteAvif = int (*)(const VantorixDecodedImage* picture, int quality,
+                                  VantorixEncodedFile* file);
+// Frees what a successful write gave.
+using VantorixReleaseFile = void (*)(VantorixEncodedFile* file);
 }
 
 #define VANTORIX_READ_IMAGE "vantorix_read_image_v1"
 #define VANTORIX_RELEASE_IMAGE "vantorix_release_image_v1"
+#define VANTORIX_WRITE_AVIF "vantorix_write_avif_v1"
+#define VANTORIX_RELEASE_FILE "vantorix_release_file_v1"

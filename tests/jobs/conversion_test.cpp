@@ -90,9 +90,12 @@ TEST_F(Conversion, EveryFormatRowWritesWhatItNames) {
         {11, "in.TGA", 32, {40, 30}, ""},
         {12, "in.TIF", 32, {40, 30}, "II*"},
         {13, "in.XPM", 24, {40, 30}, "/* XPM */"},  // alpha dropped; read back as 24 bits
+        {14, "in.WEBP", 32, {40, 30}, "RIFF"},
+        {15, "in.AVIF", 0, {}, ""},  // the library reads no AVIF: its box names it
     };
     ASSERT_TRUE(images.write(path("in.png"), 40, 30, 32, FIF_PNG));
     listRoot();
+    host.options.programFolder = VANTORIX_PROGRAM_DIR "/";  // the AVIF writer lives in the reader module
     ASSERT_EQ(std::size(cases), size_t(kOutputFormatCount));
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(outputFormatAt(c.index)->itemText);
@@ -100,12 +103,16 @@ TEST_F(Conversion, EveryFormatRowWritesWhatItNames) {
         host.options.formatIndex = c.index;
         run();
         const QString out = path(QStringLiteral("Converted/") + QLatin1String(c.file));
+        EXPECT_TRUE(logLines().contains("Converted image saved to : " + out));
+        if (c.bpp == 0) {
+            EXPECT_EQ(head(out, 12).mid(4), "ftypavif");
+            continue;
+        }
         const TestImages::Info info = images.inspect(out);
         ASSERT_TRUE(info.loaded);
         EXPECT_EQ(info.bpp, c.bpp);
         EXPECT_EQ(QSize(info.width, info.height), c.size);
         EXPECT_TRUE(head(out, 16).startsWith(QByteArray(c.magic)));
-        EXPECT_TRUE(logLines().contains("Converted image saved to : " + out));
     }
 }
 

@@ -1,0 +1,57 @@
+#include "avifencoder.h"
+
+#include "heifowned.h"
+
+namespace {
+
+heif_error appendTo(heif_context*, const void* data, size_t size, void* file) {
+    static_cast<QByteArray*>(file)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+// The picture's rows in the encoder's byte order: red, green, blue and alpha where there is alpha.
+HeifOwned<heif_image> rgbImageOf(const VantorixDecodedImage& picture) {
+    const bool alpha = picture.hasAlpha != 0;
+    heif_image* raw = nullptr;
+    if (!ok(heif_image_create(picture.width, picture.height, heif_colorspace_RGB,
+                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &raw)))
+        return nullptr;
+    HeifOwned<heif_image> image(raw);
+    if (!ok(heif_image_add_plane(image.get(), heif_channel_interleaved, picture.width, picture.height, 8)))
+        return nullptr;
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    const int channels = alpha ? 4 : 3;
+    for (int y = 0; y < picture.height; ++y) {
+        const unsigned char* from = picture.pixels + qsizetype(y) * picture.bytesPerLine;
+        uint8_t* to = plane + qsizetype(y) * stride;
+        for (int x = 0; x < picture.width; ++x, from += 4, to += channels) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            if (alpha)
+                to[3] = from[3];
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality) {
+    const HeifOwned<heif_context> context(heif_context_alloc());
+    const HeifOwned<heif_image> image = context ? rgbImageOf(picture) : nullptr;
+    heif_encoder* rawEncoder = nullptr;
+    if (!image || !ok(heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &rawEncoder)))
+        return {};
+    const HeifOwned<heif_encoder> encoder(rawEncoder);
+    if (quality > 0 && !ok(heif_encoder_set_lossy_quality(encoder.get(), quality)))
+        return {};
+    if (!ok(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, nullptr)))
+        return {};
+    QByteArray file;
+    heif_writer writer{1, appendTo};
+    if (!ok(heif_context_write(context.get(), &writer, &file)))
+        return {};
+    return file;
+}

@@ -2,6 +2,7 @@
 
 #include "app/browserequest.h"
 #include "app/commandreport.h"
+#include "app/ftppasswords.h"
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
 #include "core/imageextensions.h"
@@ -212,6 +213,8 @@ private:
     MainSettings collectSettings() const;
     using SettingsWriter = void (*)(SettingsStore&, const MainSettings&, const QSet<QString>&);
     void writeSettings(SettingsWriter write);
+    void commitOrReport(SettingsStore& store);
+    void notePasswordPlace();
     void applyWindowSettings(const MainSettings& s);
     void applyListSettings(const MainSettings& s);
     void applyImageSettings(const MainSettings& s);
@@ -230,6 +233,7 @@ private:
     QString m_enteredFolder;        // the folder name of the Enter request running
     QString m_statusBeforeRequest;  // the status line a cancelled request gives back
     QString m_remoteNote;           // why the connection was closed, below the item counts
+    QString m_passwordNote;         // that the FTP passwords stay in the settings file
     bool m_refreshWanted = false;   // a refresh asked for while a request ran
     bool m_sortWhenListed = false;  // a sort asked for while the listing was on its way
     bool m_startMaximized = false;
@@ -239,6 +243,7 @@ private:
     bool m_stepFailed = false;
     bool m_settingsReadable = false;
     QSet<QString> m_unreadValues;
+    FtpPasswords m_passwords;
     int m_dirTreeWidth = 217;
     QString m_folderReadError;  // why the listed folder could not be read; empty when it could
     bool m_keepTreeInView = false;

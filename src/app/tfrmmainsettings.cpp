@@ -117,6 +117,10 @@ void TfrmMain::LoadSettings() {
             this, QStringLiteral("Cannot open file \"%1\". %2").arg(store.fileName(), store.readError()));
     const MainSettings defaults = defaultMainSettings(QRect(pos(), size()));
     MainSettings s = readMainSettings(store, defaults);
+    m_passwords.load(store, s);
+    if (m_passwords.movedOut())
+        commitOrReport(store);
+    notePasswordPlace();
     reportUnreadValues(store, takeOutOfRangeSelectors(s, defaults));
     applyWindowSettings(s);
     applyListSettings(s);
@@ -183,9 +187,25 @@ void TfrmMain::writeSettings(SettingsWriter write) {
     if (!m_settingsReadable)
         return;
     SettingsStore store;
-    write(store, collectSettings(), m_unreadValues);
+    const MainSettings settings = collectSettings();
+    write(store, settings, m_unreadValues);
+    m_passwords.save(store, settings, m_unreadValues);
+    commitOrReport(store);
+    notePasswordPlace();
+}
+
+void TfrmMain::commitOrReport(SettingsStore& store) {
     if (!store.commit())
         MessageBox::error(this, QStringLiteral("Failed to set data for '%1'").arg(store.fileName()));
+}
+
+// Said once a run: the status line keeps the note from the first time a password had to stay in the
+// settings file.
+void TfrmMain::notePasswordPlace() {
+    if (!m_passwords.takeFallbackNotice())
+        return;
+    m_passwordNote = QStringLiteral("No secret store answered: FTP passwords stay in the settings file.");
+    UpdateStatus();
 }
 
 void TfrmMain::resetListOptions() {

@@ -55,15 +55,19 @@ void FtpPasswords::load(SettingsStore& file, MainSettings& settings) {
 // A password in the file is newer than the store's: an older build or a run without a store wrote it.
 // A value the file holds in another form than text is left where it is, for the user to mend.
 void FtpPasswords::loadOne(SettingsStore& file, const QString& name, QString& password) {
-    if (m_noStore || file.failures().contains(name))
+    if (file.failures().contains(name))
         return;
     if (file.isReadable() && file.contains(name)) {
         if (putInStore(name, password)) {
             file.remove(name);
             m_movedOut = true;
+        } else {
+            m_passwordInFile |= !password.isEmpty();
         }
         return;
     }
+    if (m_noStore)
+        return;
     const SecretStore::Reading reading = m_secrets->read(name);
     if (reading.answer == SecretStore::Answer::NoAnswer) {
         m_noStore = true;
@@ -81,10 +85,12 @@ void FtpPasswords::save(SettingsStore& file, const MainSettings& settings, const
 
 void FtpPasswords::saveOne(SettingsStore& file, const QString& name, const QString& password) {
     const auto held = m_held.constFind(name);
-    if ((held != m_held.cend() && *held == password) || putInStore(name, password))
+    if ((held != m_held.cend() && *held == password) || putInStore(name, password)) {
         file.remove(name);
-    else
-        file.setText(name, password);
+        return;
+    }
+    file.setText(name, password);
+    m_passwordInFile |= !password.isEmpty();
 }
 
 // An empty password is kept as no entry at all.
@@ -100,7 +106,7 @@ bool FtpPasswords::putInStore(const QString& name, const QString& password) {
 }
 
 bool FtpPasswords::takeFallbackNotice() {
-    if (!m_noStore || m_noticeGiven)
+    if (!m_passwordInFile || m_noticeGiven)
         return false;
     m_noticeGiven = true;
     return true;

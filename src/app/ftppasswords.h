@@ -29,7 +29,8 @@ public:
 
     // Whether the last load took a password out of the file.
     bool movedOut() const { return m_movedOut; }
-    // True once, the first time a password stayed in or went to the file for want of a store.
+    // True once, the first time a password (not an empty one) stayed in or went to the file for want
+    // of a store.
     bool takeFallbackNotice();
 
 private:
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<SecretStore> m_secrets;
     QHash<QString, QString> m_held;  // what the store holds, as far as this run has seen
     bool m_noStore = false;
+    bool m_passwordInFile = false;
     bool m_noticeGiven = false;
     bool m_movedOut = false;
 };

@@ -139,7 +139,8 @@ TEST_F(PasswordsInTheKeyring, ClearTextFromAnOlderFileMovesIntoTheKeyring) {
     EXPECT_EQ(m_keyring.read("UpFTPPass").secret, "from file");
 }
 
-// vantorix-batch takes the login's password from the keyring, unless --password-file gives one.
+// vantorix-batch takes the login's password from the keyring, unless --password-file gives one, even
+// an empty one.
 TEST_F(PasswordsInTheKeyring, TheBatchProgramLogsInWithTheKeyringsPasswordUnlessAFileGivesOne) {
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath("photos"));
@@ -150,6 +151,7 @@ TEST_F(PasswordsInTheKeyring, TheBatchProgramLogsInWithTheKeyringsPasswordUnless
     writeSettings("DownFTPHost=127.0.0.1\nDownFTPPort=" + QByteArray::number(server.port()) +
                   "\nDownFTPUser=loader\nDownFTPPath=photos\n");
     ASSERT_TRUE(writeFile(m_config.filePath("wrong"), "not pw\n"));
+    ASSERT_TRUE(writeFile(m_config.filePath("empty"), ""));
 
     const struct {
         QStringList options;
@@ -157,9 +159,10 @@ TEST_F(PasswordsInTheKeyring, TheBatchProgramLogsInWithTheKeyringsPasswordUnless
     } cases[] = {
         {{}, 0},
         {{"--password-file", m_config.filePath("wrong")}, 1},
+        {{"--password-file", m_config.filePath("empty")}, 1},
     };
     for (const auto& c : cases) {
-        const QString to = m_config.filePath("down" + QString::number(c.exitCode));
+        const QString to = m_config.filePath("down" + c.options.join(' '));
         const BatchOutcome run =
             runBatch(QStringList{"download", "--quiet", "--to", to} + c.options, m_config.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.options.join(' ').toStdString() << run.err.toStdString();

@@ -233,7 +233,6 @@ private:
     QString m_enteredFolder;        // the folder name of the Enter request running
     QString m_statusBeforeRequest;  // the status line a cancelled request gives back
     QString m_remoteNote;           // why the connection was closed, below the item counts
-    QString m_passwordNote;         // that the FTP passwords stay in the settings file
     bool m_refreshWanted = false;   // a refresh asked for while a request ran
     bool m_sortWhenListed = false;  // a sort asked for while the listing was on its way
     bool m_startMaximized = false;

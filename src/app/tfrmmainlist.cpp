@@ -113,8 +113,6 @@ void TfrmMain::UpdateStatus() {
         text += QStringLiteral("   This folder cannot be read: %1").arg(m_folderReadError);
     if (!m_remoteNote.isEmpty() && isRemoteSource())
         text += QStringLiteral("   ") + m_remoteNote;
-    if (!m_passwordNote.isEmpty())
-        text += QStringLiteral("   ") + m_passwordNote;
     pnlStatus->setText(text);
 }
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 
 void TfrmMain::ensureFolderOrReport(const QString& path) {
@@ -120,7 +121,6 @@ void TfrmMain::LoadSettings() {
     m_passwords.load(store, s);
     if (m_passwords.movedOut())
         commitOrReport(store);
-    notePasswordPlace();
     reportUnreadValues(store, takeOutOfRangeSelectors(s, defaults));
     applyWindowSettings(s);
     applyListSettings(s);
@@ -131,6 +131,7 @@ void TfrmMain::LoadSettings() {
         SortItems();
     pbRun->setEnabled(true);
     pbPrint->setEnabled(true);
+    notePasswordPlace();
 }
 
 MainSettings TfrmMain::collectSettings() const {
@@ -199,13 +200,13 @@ void TfrmMain::commitOrReport(SettingsStore& store) {
         MessageBox::error(this, QStringLiteral("Failed to set data for '%1'").arg(store.fileName()));
 }
 
-// Said once a run: the status line keeps the note from the first time a password had to stay in the
-// settings file.
+// Said once a run, the first time a password has to stay in the settings file; the next change of the
+// status line takes it away.
 void TfrmMain::notePasswordPlace() {
-    if (!m_passwords.takeFallbackNotice())
-        return;
-    m_passwordNote = QStringLiteral("No secret store answered: FTP passwords stay in the settings file.");
-    UpdateStatus();
+    if (m_passwords.takeFallbackNotice())
+        pnlStatus->setText(
+            pnlStatus->text() +
+            QStringLiteral("   No secret store answered: FTP passwords stay in the settings file."));
 }
 
 void TfrmMain::resetListOptions() {

@@ -74,6 +74,11 @@ MainSettings withPasswords() {
     return s;
 }
 
+QStringList passwordsOf(const MainSettings& s) {
+    return {s.UploadConnection.Password, s.UploadConnection.ProxyPassword, s.DownloadConnection.Password,
+            s.DownloadConnection.ProxyPassword};
+}
+
 TEST_F(PasswordsInTheKeyring, SavedPasswordsReadBackAndStayOutOfTheFile) {
     const MainSettings saved = withPasswords();
     FtpPasswords keeper = passwords();
@@ -90,10 +95,7 @@ TEST_F(PasswordsInTheKeyring, SavedPasswordsReadBackAndStayOutOfTheFile) {
 
     FtpPasswords next = passwords();
     const MainSettings loaded = load(next);
-    EXPECT_EQ(loaded.UploadConnection.Password, saved.UploadConnection.Password);
-    EXPECT_EQ(loaded.UploadConnection.ProxyPassword, saved.UploadConnection.ProxyPassword);
-    EXPECT_EQ(loaded.DownloadConnection.Password, saved.DownloadConnection.Password);
-    EXPECT_EQ(loaded.DownloadConnection.ProxyPassword, saved.DownloadConnection.ProxyPassword);
+    EXPECT_EQ(passwordsOf(loaded), passwordsOf(saved));
     EXPECT_FALSE(next.movedOut());
     EXPECT_FALSE(keeper.takeFallbackNotice());
     EXPECT_FALSE(next.takeFallbackNotice());
@@ -130,12 +132,9 @@ TEST_F(PasswordsInTheKeyring, ClearTextFromAnOlderFileMovesIntoTheKeyring) {
     FtpPasswords second = passwords();
     const MainSettings again = load(second);
     EXPECT_FALSE(second.movedOut());
-    for (const MainSettings* s : {&moved, &again}) {
-        EXPECT_EQ(s->UploadConnection.Password, "from file");
-        EXPECT_EQ(s->UploadConnection.ProxyPassword, "");
-        EXPECT_EQ(s->DownloadConnection.Password, "kept");
-        EXPECT_EQ(s->DownloadConnection.ProxyPassword, "proxy from file");
-    }
+    const QStringList expected{"from file", "", "kept", "proxy from file"};
+    EXPECT_EQ(passwordsOf(moved), expected);
+    EXPECT_EQ(passwordsOf(again), expected);
     EXPECT_EQ(m_keyring.read("UpFTPPass").secret, "from file");
 }
 

@@ -12,15 +12,13 @@ QString name(const char* text) {
     return QString::fromLatin1(text);
 }
 
-// Reads one FTP connection; prefix is "UpFTP" or "DownFTP".
+// Reads one FTP connection but its passwords (FtpPasswords keeps those); prefix is "UpFTP" or "DownFTP".
 void readConnection(SettingsStore& store, const QString& prefix, TFTPSettings& c) {
     c.Host = store.text(prefix + QStringLiteral("Host"), c.Host);
     c.User = store.text(prefix + QStringLiteral("User"), c.User);
-    c.Password = store.text(prefix + QStringLiteral("Pass"), c.Password);
     c.Port = store.integer(prefix + QStringLiteral("Port"), c.Port);
     c.ProxyHost = store.text(prefix + QStringLiteral("ProxyHost"), c.ProxyHost);
     c.ProxyUser = store.text(prefix + QStringLiteral("ProxyUser"), c.ProxyUser);
-    c.ProxyPassword = store.text(prefix + QStringLiteral("ProxyPass"), c.ProxyPassword);
     c.ProxyPort = store.integer(prefix + QStringLiteral("ProxyPort"), c.ProxyPort);
     const int mode = store.integer(prefix + QStringLiteral("Passive"), int(c.DataMode));
     c.DataMode = mode == int(TFTPDataMode::Passive) || mode == int(TFTPDataMode::Active)
@@ -137,11 +135,9 @@ void writeImageOptions(Writer& w, const MainSettings& s) {
 void writeConnection(Writer& w, const TFTPSettings& c, bool upload) {
     w.text(upload ? "UpFTPHost" : "DownFTPHost", c.Host);
     w.text(upload ? "UpFTPUser" : "DownFTPUser", c.User);
-    w.text(upload ? "UpFTPPass" : "DownFTPPass", c.Password);
     w.integer(upload ? "UpFTPPort" : "DownFTPPort", c.Port);
     w.text(upload ? "UpFTPProxyHost" : "DownFTPProxyHost", c.ProxyHost);
     w.text(upload ? "UpFTPProxyUser" : "DownFTPProxyUser", c.ProxyUser);
-    w.text(upload ? "UpFTPProxyPass" : "DownFTPProxyPass", c.ProxyPassword);
     w.integer(upload ? "UpFTPProxyPort" : "DownFTPProxyPort", c.ProxyPort);
     w.integer(upload ? "UpFTPPassive" : "DownFTPPassive", int(c.DataMode));
     w.boolean(upload ? "UpFTPTls" : "DownFTPTls", c.Tls);

@@ -53,6 +53,7 @@ struct MainSettings {
 // of the writable places (beside the executable while its folder can be written).
 MainSettings defaultMainSettings(const QRect& windowBounds);
 
+// The FTP passwords are neither read nor written here: FtpPasswords keeps them.
 // Reads the values in their stored order over the defaults. The window bounds are not read for a
 // maximized window, "Build single tiff file" only for the TIFF format; the selector of multi-page
 // saving is not read (it is written for the conversion of the run that saved it).

@@ -10,7 +10,7 @@ namespace {
 const QString kGroup = QStringLiteral("Settings");
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
-// The file holds FTP passwords: it is created empty with owner-only rights before the first write,
+// The file may hold FTP passwords: it is created empty with owner-only rights before the first write,
 // so that no other user can read it at any moment.
 bool prepareFile(const QString& path) {
     QFileInfo info(path);

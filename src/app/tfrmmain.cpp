@@ -3,6 +3,7 @@
 
 #include "app/helpwindow.h"
 #include "app/itemlistmodel.h"
+#include "app/modulesecretstore.h"
 #include "app/remotebrowser.h"
 #include "app/shellicons.h"
 #include "app/shellopen.h"
@@ -25,6 +26,7 @@
 TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent),
       m_browser(std::make_unique<RemoteBrowser>()),
+      m_passwords(std::make_unique<ModuleSecretStore>()),
       m_icons(new ShellIcons),
       m_items(new ItemListModel(m_icons.get(), this)) {
     buildWindow();

@@ -2,6 +2,7 @@
 
 #include "app/browserequest.h"
 #include "app/commandreport.h"
+#include "app/ftppasswords.h"
 #include "app/itemmarking.h"
 #include "app/mainsettings.h"
 #include "app/openrequest.h"
@@ -219,6 +220,8 @@ private:
     MainSettings collectSettings() const;
     using SettingsWriter = void (*)(SettingsStore&, const MainSettings&, const QSet<QString>&);
     void writeSettings(SettingsWriter write);
+    void commitOrReport(SettingsStore& store);
+    void notePasswordPlace();
     void applyWindowSettings(const MainSettings& s);
     void applyListSettings(const MainSettings& s);
     void applyImageSettings(const MainSettings& s);
@@ -246,6 +249,7 @@ private:
     bool m_stepFailed = false;
     bool m_settingsReadable = false;
     QSet<QString> m_unreadValues;
+    FtpPasswords m_passwords;
     int m_dirTreeWidth = 217;
     QString m_folderReadError;  // why the listed folder could not be read; empty when it could
     QString m_openNote;         // the paths of the start that were left out of the listed folder

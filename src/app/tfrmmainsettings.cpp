@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 
 void TfrmMain::ensureFolderOrReport(const QString& path) {
@@ -117,6 +118,9 @@ void TfrmMain::LoadSettings() {
             this, QStringLiteral("Cannot open file \"%1\". %2").arg(store.fileName(), store.readError()));
     const MainSettings defaults = defaultMainSettings(QRect(pos(), size()));
     MainSettings s = readMainSettings(store, defaults);
+    m_passwords.load(store, s);
+    if (m_passwords.movedOut())
+        commitOrReport(store);
     reportUnreadValues(store, takeOutOfRangeSelectors(s, defaults));
     applyWindowSettings(s);
     applyListSettings(s);
@@ -127,6 +131,7 @@ void TfrmMain::LoadSettings() {
         SortItems();
     pbRun->setEnabled(true);
     pbPrint->setEnabled(true);
+    notePasswordPlace();
 }
 
 MainSettings TfrmMain::collectSettings() const {
@@ -183,9 +188,25 @@ void TfrmMain::writeSettings(SettingsWriter write) {
     if (!m_settingsReadable)
         return;
     SettingsStore store;
-    write(store, collectSettings(), m_unreadValues);
+    const MainSettings settings = collectSettings();
+    write(store, settings, m_unreadValues);
+    m_passwords.save(store, settings, m_unreadValues);
+    commitOrReport(store);
+    notePasswordPlace();
+}
+
+void TfrmMain::commitOrReport(SettingsStore& store) {
     if (!store.commit())
         MessageBox::error(this, QStringLiteral("Failed to set data for '%1'").arg(store.fileName()));
+}
+
+// Said once a run, the first time a password has to stay in the settings file; the next change of the
+// status line takes it away.
+void TfrmMain::notePasswordPlace() {
+    if (m_passwords.takeFallbackNotice())
+        pnlStatus->setText(
+            pnlStatus->text() +
+            QStringLiteral("   No secret store answered: FTP passwords stay in the settings file."));
 }
 
 void TfrmMain::resetListOptions() {

@@ -20,7 +20,8 @@ void ConnectionOptions::addTo(QCommandLineParser& parser) const {
     parser.addOptions({m_host, m_port, m_user, m_passwordFile, m_passive, m_active, m_tls, m_tlsFingerprint});
 }
 
-QString ConnectionOptions::applyTo(const QCommandLineParser& parser, TFTPSettings& settings) const {
+QString ConnectionOptions::applyTo(const QCommandLineParser& parser, TFTPSettings& settings,
+                                   const StoredPasswordLookup& lookup) const {
     if (parser.isSet(m_host))
         settings.Host = parser.value(m_host);
     if (parser.isSet(m_port)) {
@@ -38,6 +39,8 @@ QString ConnectionOptions::applyTo(const QCommandLineParser& parser, TFTPSetting
         settings.Password =
             QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     }
+    if (lookup)
+        lookup(settings, parser.isSet(m_passwordFile));
     return applyTransportTo(parser, settings);
 }
 

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QString>
 
+#include <functional>
+
 class QCommandLineParser;
 struct TFTPSettings;
 
@@ -16,14 +18,20 @@ struct TFTPSettings;
     "  --tls-fingerprint SHA256   trust the server's certificate with this SHA-256 fingerprint although\n" \
     "                      the system does not (implies --tls)\n"
 
+// Fills in the passwords of a stored connection that the desktop's secret store keeps: the login's
+// unless loginGiven (--password-file gave it).
+using StoredPasswordLookup = std::function<void(TFTPSettings& settings, bool loginGiven)>;
+
 // The options that name an FTP server and a login, --host H, --port P, --user U, --password-file F,
 // and how to talk to it: --passive or --active, --tls, --tls-fingerprint SHA256 (which implies --tls).
 class ConnectionOptions {
 public:
     ConnectionOptions();
     void addTo(QCommandLineParser& parser) const;
-    // Puts the options given over settings. Returns why a value is unusable, or an empty string.
-    QString applyTo(const QCommandLineParser& parser, TFTPSettings& settings) const;
+    // Puts the options given over settings, then asks lookup for the stored passwords. Returns why a
+    // value is unusable, or an empty string.
+    QString applyTo(const QCommandLineParser& parser, TFTPSettings& settings,
+                    const StoredPasswordLookup& lookup = {}) const;
 
 private:
     QString applyTransportTo(const QCommandLineParser& parser, TFTPSettings& settings) const;

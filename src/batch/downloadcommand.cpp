@@ -95,7 +95,8 @@ int runDownloadCommand(const QStringList& args) {
         std::fputs(kDownloadUsage, stdout);
         return kExitDone;
     }
-    auto parsed = parseDownloadRequest(args, programFolder(), storedDownloadSettings());
+    auto parsed =
+        parseDownloadRequest(args, programFolder(), storedDownloadSettings(), fillStoredDownloadPasswords);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
         printLine(stderr, kCommand + error->reason);
         return kExitBadUsage;

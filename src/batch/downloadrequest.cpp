@@ -37,7 +37,8 @@ QString absoluteClean(const QString& path) {
 
 std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList& args,
                                                                const QString& programFolder,
-                                                               const TFTPSettings& stored) {
+                                                               const TFTPSettings& stored,
+                                                               const StoredPasswordLookup& lookup) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const ConnectionOptions connection;
@@ -55,7 +56,7 @@ std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList
     DownloadRequest request;
     DownParams& p = request.params;
     p.Connection = stored;
-    if (const QString error = connection.applyTo(parser, p.Connection); !error.isEmpty())
+    if (const QString error = connection.applyTo(parser, p.Connection, lookup); !error.isEmpty())
         return UsageError{error};
     p.OverwriteOld = parser.isSet(overwrite);
     p.IncludeSubfolders = parser.isSet(subfolders);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/connectionoptions.h"
 #include "batch/usageerror.h"
 #include "ftp/downjob.h"
 
@@ -18,8 +19,10 @@ struct DownloadRequest {
 
 extern const char* const kDownloadUsage;
 
-// Parses the arguments after "download" over the stored download settings. programFolder ends with a
+// Parses the arguments after "download" over the stored download settings, lookup giving the
+// passwords the settings file does not hold. programFolder ends with a
 // separator and holds img_ext.lst; the log goes to the log folder unless --log names another.
 std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList& args,
                                                                const QString& programFolder,
-                                                               const TFTPSettings& stored);
+                                                               const TFTPSettings& stored,
+                                                               const StoredPasswordLookup& lookup = {});

@@ -1,15 +1,23 @@
 #include "batch/storeddownload.h"
 
+#include "app/ftppasswords.h"
 #include "app/mainsettings.h"
+#include "app/modulesecretstore.h"
 #include "app/settingsstore.h"
 
 #include <QRect>
 
 TFTPSettings storedDownloadSettings() {
     SettingsStore store;
-    const MainSettings settings = readMainSettings(store, defaultMainSettings(QRect()));
+    MainSettings settings = readMainSettings(store, defaultMainSettings(QRect()));
+    readFilePasswords(store, settings);
     TFTPSettings download = settings.DownloadConnection;
     download.RemotePath = settings.FTPPath;
     download.LocalPath = settings.DownSavePath;
     return download;
+}
+
+void fillStoredDownloadPasswords(TFTPSettings& settings, bool loginGiven) {
+    ModuleSecretStore secrets;
+    fillStoredPasswords(secrets, false, loginGiven, settings);
 }

@@ -1,11 +1,20 @@
 #include "batch/storedupload.h"
 
+#include "app/ftppasswords.h"
 #include "app/mainsettings.h"
+#include "app/modulesecretstore.h"
 #include "app/settingsstore.h"
 
 #include <QRect>
 
 TFTPSettings storedUploadSettings() {
     SettingsStore store;
-    return readMainSettings(store, defaultMainSettings(QRect())).UploadConnection;
+    MainSettings settings = readMainSettings(store, defaultMainSettings(QRect()));
+    readFilePasswords(store, settings);
+    return settings.UploadConnection;
+}
+
+void fillStoredUploadPasswords(TFTPSettings& settings, bool loginGiven) {
+    ModuleSecretStore secrets;
+    fillStoredPasswords(secrets, true, loginGiven, settings);
 }

@@ -78,7 +78,8 @@ int runUploadCommand(const QStringList& args) {
         std::fputs(kUploadUsage, stdout);
         return kExitDone;
     }
-    auto parsed = parseUploadRequest(args, programFolder(), storedUploadSettings());
+    auto parsed =
+        parseUploadRequest(args, programFolder(), storedUploadSettings(), fillStoredUploadPasswords);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
         printLine(stderr, kCommand + error->reason);
         return kExitBadUsage;

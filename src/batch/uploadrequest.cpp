@@ -28,7 +28,8 @@ const char* const kUploadUsage =
 
 std::variant<UploadRequest, UsageError> parseUploadRequest(const QStringList& args,
                                                            const QString& programFolder,
-                                                           const TFTPSettings& stored) {
+                                                           const TFTPSettings& stored,
+                                                           const StoredPasswordLookup& lookup) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const ConnectionOptions connection;
@@ -51,7 +52,7 @@ std::variant<UploadRequest, UsageError> parseUploadRequest(const QStringList& ar
     UploadRequest request;
     UpParams& p = request.params;
     p.Connection = stored;
-    if (const QString error = connection.applyTo(parser, p.Connection); !error.isEmpty())
+    if (const QString error = connection.applyTo(parser, p.Connection, lookup); !error.isEmpty())
         return UsageError{error};
     if (parser.isSet(remote))
         p.Connection.RemotePath = parser.value(remote);

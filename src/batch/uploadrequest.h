@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/connectionoptions.h"
 #include "batch/usageerror.h"
 #include "ftp/upjob.h"
 
@@ -19,8 +20,10 @@ struct UploadRequest {
 
 extern const char* const kUploadUsage;
 
-// Parses the arguments after "upload" over the stored upload settings. programFolder ends with a
+// Parses the arguments after "upload" over the stored upload settings, lookup giving the passwords
+// the settings file does not hold. programFolder ends with a
 // separator and holds img_ext.lst.
 std::variant<UploadRequest, UsageError> parseUploadRequest(const QStringList& args,
                                                            const QString& programFolder,
-                                                           const TFTPSettings& stored);
+                                                           const TFTPSettings& stored,
+                                                           const StoredPasswordLookup& lookup = {});

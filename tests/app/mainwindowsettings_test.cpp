@@ -97,6 +97,23 @@ TEST_F(MainWindowSettings, OptionsSurviveARestart) {
     EXPECT_EQ(w->size(), QSize(700, 520));
 }
 
+// The keychain module beside the program finds no session bus to reach a secret store on.
+TEST_F(MainWindowSettings, WithoutASecretStoreThePasswordsStayInTheFileAndTheStatusLineSaysSo) {
+    ScopedEnvironment environment;
+    environment.unset("DBUS_SESSION_BUS_ADDRESS");
+    environment.unset("DISPLAY");
+    ASSERT_TRUE(
+        QFile::copy(VANTORIX_PROGRAM_DIR "/vantorix-keychain.so", program.filePath("vantorix-keychain.so")));
+    writeSettings("DownFTPPass=secret\n");
+    auto w = open();
+    auto* status = find<QLabel>(*w, "pnlStatus");
+    EXPECT_THAT(status->text().toStdString(),
+                HasSubstr("No secret store answered: FTP passwords stay in the settings file."));
+    closeWith(*w, QMessageBox::Yes);
+    EXPECT_EQ(status->text().count("secret store"), 1);
+    EXPECT_TRUE(settingsText().contains("DownFTPPass=secret")) << settingsText().toStdString();
+}
+
 TEST_F(MainWindowSettings, AnsweringNoKeepsTheWindowAndWritesNothing) {
     auto w = open();
     closeWith(*w, QMessageBox::No);

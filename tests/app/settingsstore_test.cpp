@@ -1,5 +1,7 @@
 #include "app/settingsstore.h"
+#include "app/ftppasswords.h"
 #include "app/mainsettings.h"
+#include "app/modulesecretstore.h"
 #include "core/programfolder.h"
 #include "support/qtprinters.h"
 
@@ -37,18 +39,22 @@ protected:
     MainSettings load() {
         SettingsStore store;
         MainSettings s = readMainSettings(store, defaults);
+        passwords.load(store, s);
         failures = store.failures();
         return s;
     }
     void save(const MainSettings& s, const QSet<QString>& keep = {}) {
         SettingsStore store;
         writeMainSettings(store, s, keep);
+        passwords.save(store, s, keep);
         ASSERT_TRUE(store.commit());
     }
 
     QTemporaryDir config;
     MainSettings defaults;
     QStringList failures;
+    // No keychain module in this program folder: the passwords stay in the file.
+    FtpPasswords passwords{std::make_unique<ModuleSecretStore>()};
 };
 
 // Every value set away from its default, so that a value that is not saved or not read shows.

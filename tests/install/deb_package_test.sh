@@ -15,7 +15,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ -n "$(field Version)" ] && [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "empty fields"
 depends=$(field Depends)
-for needed in libfreeimage3 libcups2 libheif1 qt6-image-formats-plugins adwaita-icon-theme libqt6svg6 libqt6widgets6 libqt6network6 libc6; do
+for needed in libfreeimage3 libcups2 libheif1 libqt6keychain1 qt6-image-formats-plugins adwaita-icon-theme libqt6svg6 libqt6widgets6 libqt6network6 libc6; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
@@ -23,6 +23,7 @@ files=$(dpkg-deb --contents "$deb" | awk '{ print $6 $7 $8 }')
 for f in ./usr/bin/vantorix-\>../lib/vantorix/vantorix ./usr/bin/vantorix-batch-\>../lib/vantorix/vantorix-batch \
          ./usr/lib/vantorix/vantorix ./usr/lib/vantorix/vantorix-batch ./usr/lib/vantorix/vantorix-imagework \
          ./usr/lib/vantorix/vantorix-readers.so ./usr/lib/vantorix/vantorix-printer.so \
+         ./usr/lib/vantorix/vantorix-keychain.so \
          ./usr/lib/vantorix/img_ext.lst ./usr/lib/vantorix/images/items_bottom.bmp \
          ./usr/lib/vantorix/Manual/ZelvanoHelp.htm ./usr/share/applications/vantorix.desktop \
          ./usr/share/icons/hicolor/256x256/apps/vantorix.png ./usr/share/man/man1/vantorix-batch.1.gz; do

@@ -14,7 +14,7 @@
 #include "app/transfershortfall.h"
 #include "core/writableplaces.h"
 #include "ftp/ftpsession.h"
-#include "jobs/cupsprintdevice.h"
+#include "printer/cupsprintdevice.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
 

@@ -1,7 +1,7 @@
 #include "app/ttrimprnthread.h"
 
 #include "app/tfrmprintprogress.h"
-#include "jobs/cupsprintdevice.h"
+#include "printer/cupsprintdevice.h"
 
 TtrImPrnThread::TtrImPrnThread(TfrmPrintProgress* window, const QString& logPath)
     : JobThread(window), m_logPath(logPath) {}

@@ -2,11 +2,12 @@
 #include "batch/downloadcommand.h"
 #include "batch/lscommand.h"
 #include "batch/printcommand.h"
+#include "batch/printerloader.h"
 #include "batch/uploadcommand.h"
 #include "core/writableplaces.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,7 @@ struct Command {
     const char* name;
     int (*run)(const QStringList& args);
     const char* summary;
-    bool paints = false;  // needs Qt's painting, which comes with a QGuiApplication
+    bool paints = false;  // needs Qt's painting, which comes with the printing module
 };
 
 const Command kCommands[] = {
@@ -37,14 +38,17 @@ const Command* commandNamed(const char* name) {
     return nullptr;
 }
 
-// Printing paints sheets but shows nothing: Qt paints off screen, with or without a display.
+// Null, after saying why, when the printing module is missing.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     const Command* command = argc > 1 ? commandNamed(argv[1]) : nullptr;
     if (!command || !command->paints)
         return std::make_unique<QCoreApplication>(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    QString error;
+    if (printerModule::load(&error))
+        return printerModule::makeApplication(argc, argv);
+    std::fprintf(stderr, "vantorix-batch %s: %s; nothing was done\n", command->name,
+                 error.toLocal8Bit().constData());
+    return nullptr;
 }
 
 void printUsage(std::FILE* stream) {
@@ -63,6 +67,8 @@ void printUsage(std::FILE* stream) {
 
 int main(int argc, char** argv) {
     const auto app = makeApplication(argc, argv);
+    if (!app)
+        return 1;
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage(args.isEmpty() ? stderr : stdout);

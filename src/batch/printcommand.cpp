@@ -3,10 +3,11 @@
 #include "batch/consoleline.h"
 #include "batch/interruptflag.h"
 #include "batch/jobreport.h"
+#include "batch/printerloader.h"
 #include "batch/printrequest.h"
 #include "batch/terminalhost.h"
 #include "core/programfolder.h"
-#include "jobs/cupsprintdevice.h"
+#include "jobs/printdevice.h"
 #include "jobs/prnjob.h"
 
 namespace {
@@ -34,7 +35,7 @@ int runPrintCommand(const QStringList& args) {
         return kExitBadUsage;
     }
     PrintRequest& request = std::get<PrintRequest>(parsed);
-    const auto device = CupsPrintDevice::open(request.printer);
+    const auto device = printerModule::open(request.printer);
     if (!device) {
         printLine(stderr, noPrinterText(request.printer));
         return kExitBadUsage;

@@ -84,7 +84,17 @@ void ArrivingFile::startWriteBack() {
     m_handedToDisk = m_written;
 }
 
+// The rest of a kept file goes to the disk now, without waiting: by the sync at the end of the run
+// every file's data is on its way, and that sync commits them together instead of one by one.
 bool ArrivingFile::keep(bool mayReplace) {
+    if (!takeName(mayReplace))
+        return false;
+    ::sync_file_range(m_fd.get(), m_handedToDisk, 0, SYNC_FILE_RANGE_WRITE);
+    m_handedToDisk = m_written;
+    return true;
+}
+
+bool ArrivingFile::takeName(bool mayReplace) {
     const QByteArray target = encoded(m_target);
     if (!mayReplace)
         return linkTo(target);

@@ -28,6 +28,7 @@ public:
 
 private:
     bool fail(int code);
+    bool takeName(bool mayReplace);
     bool linkTo(const QByteArray& name);
     void startWriteBack();
 

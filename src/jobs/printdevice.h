@@ -3,7 +3,6 @@
 #include "jobs/printlayout.h"
 #include "jobs/printpicture.h"
 
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -11,15 +10,9 @@
 struct PrintSheet {
     QString title;  // "Image file - " + the file's name
     bool landscape = false;
-    QImage image;  // drawn as it is, stretched without smoothing
+    PrintPicture picture;  // drawn as it is, stretched without smoothing
     PrintRect target;
 };
-
-// A picture as Qt draws it, sharing the picture's bytes: valid while the picture lives.
-inline QImage imageOf(const PrintPicture& picture) {
-    return QImage(reinterpret_cast<const uchar*>(picture.rows.constData()), picture.size.width(),
-                  picture.size.height(), qsizetype(picture.size.width()) * 4, QImage::Format_RGB32);
-}
 
 // The printer a print job sends its sheets to.
 class PrintDevice {

@@ -64,7 +64,7 @@ bool PrintStep::printImage(const PrnItemData& record, const PrintPicture& pictur
     sheet.title = QStringLiteral("Image file - ") + record.name;
     sheet.landscape = printsLandscape(picture.size, m_params);
     sheet.target = printTarget(picture.size, m_device.printableSize(sheet.landscape), m_params);
-    sheet.image = imageOf(picture);
+    sheet.picture = picture;
     if (!m_device.printSheet(sheet))
         return false;
     ++m_status.sheets;

@@ -1,5 +1,6 @@
 // vantorix-batch convert, run as a user would run it.
 #include "support/convjobfixture.h"
+#include "support/toolprocess.h"
 
 #include <QProcess>
 
@@ -71,6 +72,26 @@ TEST_F(BatchConvert, RefusesBadUsageWithAOneLineReason) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("convert"));
     EXPECT_EQ(batch({"convert", "--help"}).exitCode, 0);
+}
+
+// Only print paints: the other commands and the helpers start without Qt's painting libraries and the
+// print service's client, and print without its module says so and does nothing.
+TEST_F(BatchConvert, OnlyPrintingLoadsThePaintingLibraries) {
+    for (const QString program : {"vantorix-batch", "vantorix-imagework"}) {
+        QByteArray headers;
+        QString error;
+        ASSERT_TRUE(runTool("objdump", {"-p", VANTORIX_PROGRAM_DIR "/" + program}, &headers, &error))
+            << error.toStdString();
+        for (const char* library : {"libQt6Gui", "libQt6PrintSupport", "libQt6Widgets", "libcups"})
+            EXPECT_FALSE(headers.contains(library)) << program.toStdString() << " needs " << library;
+    }
+    const QString alone = m_dir.path() + "/vantorix-batch";
+    ASSERT_TRUE(QFile::copy(VANTORIX_PROGRAM_DIR "/vantorix-batch", alone));
+    QProcess p;
+    p.start(alone, {"print", root()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("the printing module cannot be loaded"));
 }
 
 TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog) {

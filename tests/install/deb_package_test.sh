@@ -24,7 +24,7 @@ done
 files=$(dpkg-deb --contents "$deb" | awk '{ print $6 $7 $8 }')
 for f in ./usr/bin/vantorix-\>../lib/vantorix/vantorix ./usr/bin/vantorix-batch-\>../lib/vantorix/vantorix-batch \
          ./usr/lib/vantorix/vantorix ./usr/lib/vantorix/vantorix-batch ./usr/lib/vantorix/vantorix-imagework \
-         ./usr/lib/vantorix/vantorix-readers.so \
+         ./usr/lib/vantorix/vantorix-readers.so ./usr/lib/vantorix/vantorix-printer.so \
          ./usr/lib/vantorix/img_ext.lst ./usr/lib/vantorix/images/items_bottom.bmp \
          ./usr/lib/vantorix/Manual/ZelvanoHelp.htm ./usr/share/applications/vantorix.desktop \
          ./usr/share/icons/hicolor/256x256/apps/vantorix.png ./usr/share/man/man1/vantorix-batch.1.gz \

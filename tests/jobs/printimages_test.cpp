@@ -5,6 +5,7 @@
 #include "jobs/printableimage.h"
 #include "jobs/printimagesource.h"
 #include "jobs/printoutcome.h"
+#include "printer/pictureimage.h"
 #include "support/testimages.h"
 
 #include <QFile>

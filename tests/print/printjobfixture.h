@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/cupsprintdevice.h"
+#include "printer/cupsprintdevice.h"
 #include "jobs/prnjob.h"
 #include "support/cupstestserver.h"
 #include "support/testimages.h"

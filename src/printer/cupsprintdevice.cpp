@@ -1,4 +1,6 @@
-#include "jobs/cupsprintdevice.h"
+#include "printer/cupsprintdevice.h"
+
+#include "printer/pictureimage.h"
 
 #include <QPainter>
 #include <QPrinterInfo>
@@ -56,6 +58,6 @@ bool CupsPrintDevice::printSheet(const PrintSheet& sheet) {
         return false;
     const PrintRect& r = sheet.target;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), sheet.image);
+    painter.drawImage(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), imageOf(sheet.picture));
     return painter.end();
 }

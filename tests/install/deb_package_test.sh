@@ -48,7 +48,7 @@ programs=$(find "$work/root" -type f -exec file {} + | awk -F: '/ ELF /{ print $
 fortified=0
 for program in $programs; do
   report=$(hardening-check --nocfprotection --nofortify "$program") || fail "hardening-check: $report"
-  hardening-check --nocfprotection "$program" >/dev/null && fortified=$((fortified + 1))
+  grep -q 'Fortify Source functions: yes' <<<"$report" && fortified=$((fortified + 1))
 done
 [ "$fortified" -gt 0 ] || fail "no program has a fortified libc call"
 echo "package $(basename "$deb") checked"

@@ -45,8 +45,10 @@ bench: build
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# The Debian package, written into $(BUILD_DIR): vantorix_VERSION_ARCH.deb.
-deb: build
+# The Debian package, written into $(BUILD_DIR): vantorix_VERSION_ARCH.deb. Builds only what the
+# package holds, with the flags of Debian's own packages (see CMakeLists.txt), not the tests.
+deb: configure
+	@cmake --build $(BUILD_DIR) --target installed_files
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:

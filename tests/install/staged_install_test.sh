@@ -8,7 +8,8 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: running as another user needs root"
   exit 77
 fi
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/testlib.sh"
+need cmake file desktop-file-validate appstreamcli groff zcat setpriv
 
 work=$(mktemp -d /tmp/vantorix-install.XXXXXX)  # a place the other user can reach
 trap 'rm -rf "$work"' EXIT
@@ -33,7 +34,7 @@ desktop-file-validate "$prefix/share/applications/vantorix.desktop" || fail "des
 grep -q '^MimeType=.*image/png;.*image/tiff;' "$prefix/share/applications/vantorix.desktop" || fail "desktop entry lacks the image types"
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null || fail "AppStream metadata"
 for page in "$prefix"/share/man/man1/*.1.gz; do
-  warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1)
+  warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1) || fail "$page: groff failed: $warnings"
   [ -z "$warnings" ] || fail "$page: $warnings"
 done
 

@@ -56,8 +56,9 @@ protected:
         SettingsStore file;
         MainSettings s = readMainSettings(file, defaultMainSettings(QRect()));
         keeper.load(file, s);
-        if (keeper.movedOut())
+        if (keeper.movedOut()) {
             EXPECT_TRUE(file.commit());
+        }
         return s;
     }
 
@@ -104,7 +105,7 @@ TEST_F(PasswordsInTheKeyring, SavedPasswordsReadBackAndStayOutOfTheFile) {
 TEST_F(PasswordsInTheKeyring, AnEmptiedPasswordLeavesTheKeyring) {
     MainSettings s = withPasswords();
     FtpPasswords keeper = passwords();
-    for (const QString& password : {"first", ""}) {
+    for (const char* password : {"first", ""}) {
         s.DownloadConnection.Password = password;
         SettingsStore file;
         keeper.save(file, s);

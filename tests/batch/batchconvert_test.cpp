@@ -47,7 +47,7 @@ protected:
 TEST_F(BatchConvert, RefusesBadUsageWithAOneLineReason) {
     ASSERT_TRUE(images.write(path("a.png"), 4, 4, 24, FIF_PNG));
     const QStringList bad[] = {
-        {"--to", "webp", root()},
+        {"--to", "jxl", root()},
         {"--box", "640", root()},
         {"--box", "0x480", root()},
         {"--box", "6x4", "--units", "mm", root()},

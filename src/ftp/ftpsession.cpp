@@ -395,9 +395,18 @@ bool TFTPSession::refusedByServer() const {
     return m_error.ErrorKind == TFTPError::Kind::Reply && IsConnected();
 }
 
+// A server that goes away in the middle of a transfer says nothing about it: the text says when.
 bool TFTPSession::runTransfer(Transfer& transfer) {
     if (!IsConnected())
         return fail(TFTPError::Kind::Socket, kNotConnected);
+    if (moveFile(transfer))
+        return true;
+    if (m_error.ErrorKind == TFTPError::Kind::Closed)
+        m_error.Text = QStringLiteral("The server closed the connection during the transfer.");
+    return false;
+}
+
+bool TFTPSession::moveFile(Transfer& transfer) {
     if (!m_passiveNow) {
         const Attempt attempt = transferActive(transfer);
         if (attempt != Attempt::TurnPassive)

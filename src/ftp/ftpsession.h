@@ -134,6 +134,7 @@ private:
     bool refusedByServer() const;
     bool fetchedWhole(const QString& remoteName, qint64 received, qint64 listedSize);
     bool runTransfer(Transfer& transfer);
+    bool moveFile(Transfer& transfer);
     Attempt transferActive(Transfer& transfer);
     bool transferPassive(Transfer& transfer);
     std::optional<quint16> passivePort();

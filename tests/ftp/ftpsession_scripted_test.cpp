@@ -273,6 +273,30 @@ TEST(TFTPSessionScripted, TheReplyEndingAFetchOrStoreDecidesItsOutcome) {
     }
 }
 
+// A server that dies in the middle of a fetch or a store is named as such, not as a graceful end.
+TEST(TFTPSessionScripted, AServerGoneInTheMiddleOfATransferIsSaidSo) {
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("a.jpg"));
+    for (const bool store : {false, true}) {
+        SCOPED_TRACE(store ? "STOR" : "RETR");
+        ASSERT_TRUE(writeFile(local, "picture"));
+        ScriptedFtpServer server(loginSteps() + QList<S::Step>{S::expect("PORT "), S::send("200 ok\r\n"),
+                                                               S::expect(store ? "STOR a.jpg" : "RETR a.jpg"),
+                                                               S::send("150 go\r\n"),
+                                                               store ? S::holdData() : S::sendData("pic"),
+                                                               S::close()});
+        TFTPSession session;
+        prepare(session, server);
+        ASSERT_TRUE(session.Connect()) << session.errorText().toStdString();
+        EXPECT_FALSE(store ? session.StoreFile(local, QStringLiteral("a.jpg"))
+                           : session.FetchFile(QStringLiteral("a.jpg"), local, true));
+        EXPECT_EQ(session.errorText(),
+                  QStringLiteral("The server closed the connection during the transfer."));
+        EXPECT_FALSE(session.IsConnected());
+        server.finish();
+    }
+}
+
 // Seven bytes come for a file the listing gave another size: the server's SIZE decides, and without
 // it the listing does; a fetch found short leaves no file.
 TEST(TFTPSessionScripted, FetchOfAnotherSizeThanListedIsCheckedWithSize) {

@@ -40,6 +40,7 @@ void readWindow(SettingsStore& store, MainSettings& s) {
 
 void readImageOptions(SettingsStore& store, MainSettings& s) {
     s.ImageConvertFormat = store.integer(name("ImageConvertFormat"), s.ImageConvertFormat);
+    s.ImageConvertQuality = store.integer(name("ImageConvertQuality"), s.ImageConvertQuality);
     if (s.ImageConvertFormat == kTiffFormatIndex)
         s.SaveToTiff = store.boolean(name("SaveToTiff"), s.SaveToTiff);
     s.ImageAsItIs = store.boolean(name("ImageAsItIs"), s.ImageAsItIs);
@@ -117,6 +118,7 @@ void writeWindowAndList(Writer& w, const MainSettings& s) {
 
 void writeImageOptions(Writer& w, const MainSettings& s) {
     w.integer("ImageConvertFormat", s.ImageConvertFormat);
+    w.integer("ImageConvertQuality", s.ImageConvertQuality);
     w.integer("MultiBitmapSaving", s.MultiBitmapSaving);
     w.boolean("SaveToTiff", s.SaveToTiff);
     w.boolean("ImageAsItIs", s.ImageAsItIs);
@@ -185,6 +187,7 @@ QStringList takeOutOfRangeSelectors(MainSettings& s, const MainSettings& default
         {"SortBy", &MainSettings::SortBy, 4},
         {"FolderPlace", &MainSettings::FolderPlace, 3},
         {"ImageConvertFormat", &MainSettings::ImageConvertFormat, kOutputFormatCount},
+        {"ImageConvertQuality", &MainSettings::ImageConvertQuality, kLosslessQuality + 1},
         {"WidthUnits", &MainSettings::WidthUnits, 3},
     };
     QStringList names;

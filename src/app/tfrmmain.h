@@ -178,6 +178,7 @@ private:
     // Rules between the option controls.
     void UpdateSizeControls();
     void cbxImageConvertToChange();
+    void offerQualityForFormat();
     void cbxMoveConvertedClick();
     void cbxViewStyleChange();
     void applyViewStyle(int index);
@@ -304,6 +305,7 @@ private:
     TPicButton* sbtnResetSettings = nullptr;
 
     QComboBox* cbxImageConvertTo = nullptr;
+    class QualityBox* edtImageQuality = nullptr;
     QCheckBox* cbxSaveToTiff = nullptr;
     QComboBox* cbxMultiBitmapSaving = nullptr;
     QCheckBox* cbxImageAsItIs = nullptr;

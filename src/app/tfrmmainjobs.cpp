@@ -17,6 +17,7 @@
 #include "printer/cupsprintdevice.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
+#include "widgets/qualitybox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,6 +306,7 @@ ConvOptions TfrmMain::conversionOptions() const {
     o.heightText = edtImageHeight->text();
     o.extensions = m_imageExtensions;
     o.formatIndex = cbxImageConvertTo->currentIndex();
+    o.quality = edtImageQuality->value();
     return o;
 }
 

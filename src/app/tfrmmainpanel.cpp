@@ -5,6 +5,7 @@
 #include "jobs/outputformats.h"
 #include "widgets/buttonart.h"
 #include "widgets/dialogparts.h"
+#include "widgets/qualitybox.h"
 #include "widgets/tpicbutton.h"
 
 #include <QCheckBox>
@@ -196,6 +197,9 @@ QWidget* TfrmMain::makeImagesPanel() {
     pnlImagesSetup->setObjectName(QStringLiteral("pnlImagesSetup"));
     QWidget* p = pnlImagesSetup;
     cbxImageConvertTo = makeSelector("cbxImageConvertTo", outputFormatItemTexts(), p);
+    edtImageQuality = new QualityBox(p);
+    edtImageQuality->setObjectName(QStringLiteral("edtImageQuality"));
+    edtImageQuality->setEnabled(false);
     cbxSaveToTiff = makeCheckBox("cbxSaveToTiff", "Build single tiff file", p);
     cbxSaveToTiff->setEnabled(false);
     // Kept for the conversion's multi-page rule; not offered on screen.
@@ -210,6 +214,7 @@ QWidget* TfrmMain::makeImagesPanel() {
     column->addWidget(rule(p));
     column->addWidget(new QLabel(QStringLiteral("Convert to : "), p));
     column->addWidget(cbxImageConvertTo);
+    column->addLayout(row({new QLabel(QStringLiteral("Quality :"), p), edtImageQuality}));
     column->addWidget(cbxSaveToTiff);
     column->addWidget(makeSizeGroup(p));
     column->addWidget(rule(p));

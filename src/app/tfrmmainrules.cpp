@@ -7,6 +7,7 @@
 #include "core/writableplaces.h"
 #include "jobs/outputformats.h"
 #include "widgets/messagebox.h"
+#include "widgets/qualitybox.h"
 #include "widgets/tpicbutton.h"
 
 #include <QCheckBox>
@@ -22,8 +23,15 @@ void TfrmMain::UpdateSizeControls() {
     cbximageWidthUnits->setEnabled(!asItIs);
 }
 
+// "Quality :" is for the lossy rows only; its value stays for the next lossy choice.
+void TfrmMain::offerQualityForFormat() {
+    const OutputFormatRow* row = outputFormatAt(cbxImageConvertTo->currentIndex());
+    edtImageQuality->setEnabled(row && takesQuality(*row));
+}
+
 void TfrmMain::cbxImageConvertToChange() {
     const bool tiff = cbxImageConvertTo->currentIndex() == kTiffFormatIndex;
+    offerQualityForFormat();
     cbxMultiBitmapSaving->setEnabled(tiff);
     cbxSaveToTiff->setEnabled(tiff);
     if (!tiff)

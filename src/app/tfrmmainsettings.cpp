@@ -6,6 +6,7 @@
 #include "core/ensurefolder.h"
 #include "core/writableplaces.h"
 #include "jobs/outputformats.h"
+#include "widgets/qualitybox.h"
 #include "widgets/messagebox.h"
 #include "widgets/tpicbutton.h"
 
@@ -53,6 +54,8 @@ void TfrmMain::applyListSettings(const MainSettings& s) {
 
 void TfrmMain::applyImageSettings(const MainSettings& s) {
     cbxImageConvertTo->setCurrentIndex(s.ImageConvertFormat);
+    edtImageQuality->setValue(s.ImageConvertQuality);
+    offerQualityForFormat();
     if (s.ImageConvertFormat == kTiffFormatIndex) {
         cbxSaveToTiff->setChecked(s.SaveToTiff);
         cbxSaveToTiff->setEnabled(true);
@@ -105,6 +108,8 @@ void TfrmMain::connectStoredValueReleases() {
     releaseStoredValueOnChoice(cbxFolderPlace, QStringLiteral("FolderPlace"));
     releaseStoredValueOnChoice(cbxImageConvertTo, QStringLiteral("ImageConvertFormat"));
     releaseStoredValueOnChoice(cbximageWidthUnits, QStringLiteral("WidthUnits"));
+    connect(edtImageQuality, &QAbstractSpinBox::editingFinished, this,
+            [this] { m_unreadValues.remove(QStringLiteral("ImageConvertQuality")); });
 }
 
 // A value the store cannot read, or a list index that names no entry, is reported and taken at its
@@ -151,6 +156,7 @@ MainSettings TfrmMain::collectSettings() const {
     s.HideZelvano = cbHideZelvano->isChecked();
     s.DirTreeWidth = m_dirTreeWidth;
     s.ImageConvertFormat = cbxImageConvertTo->currentIndex();
+    s.ImageConvertQuality = edtImageQuality->value();
     s.MultiBitmapSaving = cbxMultiBitmapSaving->currentIndex();
     s.SaveToTiff = cbxSaveToTiff->isChecked();
     s.ImageAsItIs = cbxImageAsItIs->isChecked();
@@ -227,6 +233,8 @@ void TfrmMain::resetListOptions() {
 
 void TfrmMain::resetImageOptions() {
     cbxImageConvertTo->setCurrentIndex(0);
+    edtImageQuality->setValue(kDefaultQuality);
+    edtImageQuality->setEnabled(false);
     cbxSaveToTiff->setChecked(false);
     cbxSaveToTiff->setEnabled(false);
     cbxMultiBitmapSaving->setCurrentIndex(0);

@@ -14,10 +14,12 @@ const char* const kConvertUsage =
     "usage: vantorix-batch convert [--to FORMAT] [--box WxH [--units px|in|cm]] [--subfolders] "
     "[--all-files]\n"
     "                              [--out DIR] [--single-tiff] [--log FILE] [--quiet] [--jobs N]\n"
-    "                              [--no-preshrink] FOLDER [NAME...]\n"
+    "                              [--quality Q] [--no-preshrink] FOLDER [NAME...]\n"
     "\n"
     "Converts the images of FOLDER (or only the entries NAME...) into FORMAT:\n"
     "  bmp gif ico jpg pbm pbmraw pgm pgmraw png ppm ppmraw tga tif xpm webp avif   (default bmp)\n"
+    "  --quality Q     jpg, webp and avif: 1 to 100, lossless (webp; the others at 100) or default\n"
+    "                  (each writer's own: jpg 75, webp 75, avif libheif's)\n"
     "  --box WxH       scale every image into the box, keeping proportions (default: sizes kept)\n"
     "  --units U       px (default), in (72 pixels each) or cm (28 pixels each)\n"
     "  --subfolders    also convert the images in the folders below FOLDER\n"
@@ -65,6 +67,17 @@ std::optional<UsageError> applyBox(const QString& box, const QString& units, Con
     return std::nullopt;
 }
 
+// "default", "lossless" or a number from 1 to 100; empty for any other text.
+std::optional<int> qualityNamed(const QString& text) {
+    if (text == QLatin1String("default"))
+        return kDefaultQuality;
+    if (text == QLatin1String("lossless"))
+        return kLosslessQuality;
+    bool ok = false;
+    const int quality = text.toInt(&ok);
+    return ok && quality >= 1 && quality <= 100 ? std::optional<int>(quality) : std::nullopt;
+}
+
 }  // namespace
 
 std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& args,
@@ -82,7 +95,10 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
     const QCommandLineOption quiet(QStringLiteral("quiet"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), {}, QStringLiteral("N"));
     const QCommandLineOption noPreshrink(QStringLiteral("no-preshrink"));
-    parser.addOptions({to, box, units, subfolders, allFiles, out, singleTiff, log, quiet, jobs, noPreshrink});
+    const QCommandLineOption quality(QStringLiteral("quality"), {}, QStringLiteral("Q"),
+                                     QStringLiteral("default"));
+    parser.addOptions(
+        {to, box, units, subfolders, allFiles, out, singleTiff, log, quiet, jobs, noPreshrink, quality});
     if (!parser.parse(QStringList{QStringLiteral("convert")} + args))
         return UsageError{parser.errorText()};
 
@@ -91,6 +107,12 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
         return UsageError{QStringLiteral("unknown format '%1'").arg(parser.value(to))};
     if (parser.isSet(singleTiff) && format->index != kTiffFormatIndex)
         return UsageError{QStringLiteral("--single-tiff needs --to tif")};
+    const std::optional<int> qualityValue = qualityNamed(parser.value(quality));
+    if (!qualityValue)
+        return UsageError{QStringLiteral("bad quality '%1': expected 1 to 100, lossless or default")
+                              .arg(parser.value(quality))};
+    if (parser.isSet(quality) && !takesQuality(*format))
+        return UsageError{QStringLiteral("--quality needs --to jpg, webp or avif")};
     if (parser.isSet(units) && !parser.isSet(box))
         return UsageError{QStringLiteral("--units needs --box")};
     const QStringList positional = parser.positionalArguments();
@@ -102,6 +124,7 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
     ConvertRequest request;
     ConvOptions& o = request.options;
     o.formatIndex = format->index;
+    o.quality = *qualityValue;
     o.singleTiff = parser.isSet(singleTiff);
     o.includeSubfolders = parser.isSet(subfolders);
     o.saveToOther = parser.isSet(out);
@@ -121,7 +144,8 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
             return UsageError{
                 QStringLiteral("bad --jobs '%1': a number from 1 to 64").arg(parser.value(jobs))};
     }
-    auto rows = rootRows(o.rootPath, o.extensions, o.includeSubfolders, parser.isSet(allFiles), positional.mid(1));
+    auto rows =
+        rootRows(o.rootPath, o.extensions, o.includeSubfolders, parser.isSet(allFiles), positional.mid(1));
     if (auto* error = std::get_if<UsageError>(&rows))
         return *error;
     request.rows = std::get<QList<ItemData>>(std::move(rows));

@@ -118,12 +118,15 @@ bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int 
     const QString path = outputPath(record.fullPath, record.name, pageIndex, m_params);
     const OutputFormatRow* row = outputFormatAt(m_params.FormatIndex);
     if (row && row->format == kAvifFormat)
-        return saveEncoded(path, image ? encodeImage(*m_api, image, m_params.FormatIndex, {}) : QByteArray());
+        return saveEncoded(path, image
+                                     ? encodeImage(*m_api, image, m_params.FormatIndex, m_params.Quality, {})
+                                     : QByteArray());
     const FiImage prepared = image ? prepareImage(*m_api, image, m_params.FormatIndex) : FiImage();
-    const bool saved = prepared && saveReplacing(path, [&](const QByteArray& tempPath) {
-                           return m_api->Save(FREE_IMAGE_FORMAT(m_params.OutputFormat), prepared.get(),
-                                              tempPath.constData(), row ? row->saveFlags : 0) != FALSE;
-                       });
+    const bool saved =
+        prepared && saveReplacing(path, [&](const QByteArray& tempPath) {
+            return m_api->Save(FREE_IMAGE_FORMAT(m_params.OutputFormat), prepared.get(), tempPath.constData(),
+                               row ? saveFlagsFor(*row, m_params.Quality) : 0) != FALSE;
+        });
     log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
         path);
     return saved;

@@ -36,6 +36,7 @@ std::optional<ConvParams> convParamsFrom(const ConvOptions& options, const QLoca
     p.TargetWidth = *width;
     p.TargetHeight = *height;
     p.Extensions = options.extensions;
+    p.Quality = options.quality;
     if (const OutputFormatRow* row = outputFormatAt(options.formatIndex)) {
         p.FormatIndex = row->index;
         p.OutputFormat = row->format;

@@ -33,6 +33,7 @@ struct ConvOptions {
     QString heightText = QStringLiteral("480");
     ImageExtensions extensions;
     int formatIndex = 0;  // row of the output format table
+    int quality = 0;      // "Quality :" of the lossy rows: 0 default, 1 to 100, 101 lossless
 };
 
 // The snapshot a conversion job works from, taken once at its start.
@@ -51,6 +52,7 @@ struct ConvParams {
     int FormatIndex = -1;  // row of the output format table, -1 for none
     int OutputFormat = 0;  // the library's format identifier
     QString OutputExt;     // upper case, no dot; empty when no row is chosen
+    int Quality = 0;       // of the lossy rows: kDefaultQuality, 1 to 100 or kLosslessQuality
 };
 
 // Reads the size texts as decimal numbers of the locale and turns them into pixels; looks up the

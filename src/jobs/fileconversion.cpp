@@ -13,9 +13,9 @@ PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize original
     const FiImage resized = resizeImage(api, image, originalSize, request.recipe);
     if (!resized)
         return page;
-    page.data = request.forSingleTiff
-                    ? encodeTiffPage(api, resized.get())
-                    : encodeImage(api, resized.get(), request.recipe.formatIndex, scratchFile);
+    page.data = request.forSingleTiff ? encodeTiffPage(api, resized.get())
+                                      : encodeImage(api, resized.get(), request.recipe.formatIndex,
+                                                    request.recipe.quality, scratchFile);
     return page;
 }
 

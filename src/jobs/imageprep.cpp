@@ -90,10 +90,16 @@ QByteArray encodeThroughFile(const FreeImageApi& api, FIBITMAP* image, FREE_IMAG
     return bytes;
 }
 
+// AVIF is written lossy: its best quality stands in for lossless.
+int avifQuality(int quality) {
+    return quality == kLosslessQuality ? 100 : quality;
+}
+
 }  // namespace
 
 ImageRecipe ImageRecipe::from(const ConvParams& params, bool preshrink) {
-    return {params.KeepSize, params.TargetWidth, params.TargetHeight, params.FormatIndex, preshrink};
+    return {params.KeepSize,    params.TargetWidth, params.TargetHeight,
+            params.FormatIndex, params.Quality,     preshrink};
 }
 
 FiImage FiImage::borrow(FIBITMAP* image) {
@@ -275,16 +281,17 @@ QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image) {
     return storable ? encodeInMemory(api, storable.get(), FIF_TIFF, 0) : QByteArray();
 }
 
-QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex,
+QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex, int quality,
                        const QString& scratchFile) {
     const OutputFormatRow* row = outputFormatAt(formatIndex);
     const FiImage prepared = prepareImage(api, image, formatIndex);
     if (!prepared)
         return {};
     if (row && row->format == kAvifFormat)
-        return api.secondReader ? api.secondReader->writeAvif(api, prepared.get(), 0) : QByteArray();
+        return api.secondReader ? api.secondReader->writeAvif(api, prepared.get(), avifQuality(quality))
+                                : QByteArray();
     const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
-    const int flags = row ? row->saveFlags : 0;
+    const int flags = row ? saveFlagsFor(*row, quality) : 0;
     return format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)
                               : encodeInMemory(api, prepared.get(), format, flags);
 }

@@ -13,6 +13,7 @@ struct ImageRecipe {
     int targetWidth = 0;
     int targetHeight = 0;
     int formatIndex = -1;   // row of the output format table
+    int quality = 0;        // of the lossy rows: kDefaultQuality, 1 to 100 or kLosslessQuality
     bool preshrink = true;  // decode JPEGs at a reduced scale when they are scaled down anyway
 
     static ImageRecipe from(const ConvParams& params, bool preshrink);
@@ -81,4 +82,5 @@ QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image);
 // The image, prepared, encoded in the row's format: the same bytes as a save of the prepared image to a
 // file beside the target gives. Written in memory, or through scratchFile where the writer's memory
 // output differs from its file output. Empty when the writer refuses it.
-QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex, const QString& scratchFile);
+QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex, int quality,
+                       const QString& scratchFile);

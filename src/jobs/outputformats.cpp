@@ -43,6 +43,18 @@ QStringList outputFormatItemTexts() {
     return texts;
 }
 
+bool takesQuality(const OutputFormatRow& row) {
+    return row.format == FIF_JPEG || row.format == FIF_WEBP || row.format == kAvifFormat;
+}
+
+int saveFlagsFor(const OutputFormatRow& row, int quality) {
+    if (!takesQuality(row) || quality <= kDefaultQuality || quality > kLosslessQuality)
+        return row.saveFlags;
+    if (quality == kLosslessQuality)
+        return row.format == FIF_WEBP ? WEBP_LOSSLESS : 100;
+    return quality;
+}
+
 const OutputFormatRow* outputFormatNamed(const QString& shortName) {
     for (const auto& row : kRows) {
         if (shortName == QLatin1String(row.shortName))

@@ -30,11 +30,20 @@ struct OutputFormatRow {
 constexpr int kAvifFormat = -2;
 
 constexpr int kOutputFormatCount = 16;
+
+// The quality a lossy row is written at: 0 for each writer's own default, 1 to 100, or lossless.
+constexpr int kDefaultQuality = 0;
+constexpr int kLosslessQuality = 101;
 constexpr int kTiffFormatIndex = 12;
 
 const std::array<OutputFormatRow, kOutputFormatCount>& outputFormatRows();
 // Null outside 0..15.
 const OutputFormatRow* outputFormatAt(int index);
 QStringList outputFormatItemTexts();
+// Whether the row's writer takes a quality: JPEG, WebP and AVIF.
+bool takesQuality(const OutputFormatRow& row);
+// The flags the library's writer of the row gets for that quality. Only WebP has a lossless mode:
+// for the others the best quality stands in.
+int saveFlagsFor(const OutputFormatRow& row, int quality);
 // The row with that command-line name ("png", "pbmraw"); null when there is none.
 const OutputFormatRow* outputFormatNamed(const QString& shortName);

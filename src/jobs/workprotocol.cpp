@@ -34,7 +34,7 @@ QByteArray encodeRequest(const WorkRequest& r) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << kRequestTag << r.id << qint32(r.task) << qint32(r.page) << r.path << r.recipe.keepSize << qint32(r.recipe.targetWidth)
-        << qint32(r.recipe.targetHeight) << qint32(r.recipe.formatIndex) << r.recipe.preshrink
+        << qint32(r.recipe.targetHeight) << qint32(r.recipe.formatIndex) << qint32(r.recipe.quality) << r.recipe.preshrink
         << r.forSingleTiff;
     return bytes;
 }
@@ -42,9 +42,9 @@ QByteArray encodeRequest(const WorkRequest& r) {
 std::optional<WorkRequest> decodeRequest(const QByteArray& payload) {
     QDataStream in(payload);
     quint32 tag = 0;
-    qint32 task = 0, page = 0, width = 0, height = 0, format = 0;
+    qint32 task = 0, page = 0, width = 0, height = 0, format = 0, quality = 0;
     WorkRequest r;
-    in >> tag >> r.id >> task >> page >> r.path >> r.recipe.keepSize >> width >> height >> format >> r.recipe.preshrink >>
+    in >> tag >> r.id >> task >> page >> r.path >> r.recipe.keepSize >> width >> height >> format >> quality >> r.recipe.preshrink >>
         r.forSingleTiff;
     if (tag != kRequestTag || in.status() != QDataStream::Ok || task < int(WorkRequest::Task::Convert) ||
         task > int(WorkRequest::Task::PrintPage))
@@ -54,6 +54,7 @@ std::optional<WorkRequest> decodeRequest(const QByteArray& payload) {
     r.recipe.targetWidth = width;
     r.recipe.targetHeight = height;
     r.recipe.formatIndex = format;
+    r.recipe.quality = quality;
     return r;
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QSpinBox>
 
 #include <gmock/gmock.h>
 
@@ -135,6 +136,32 @@ TEST_F(MainWindowSettings, SingleTiffLoadsOnlyWithTheTiffFormat) {
     auto w = open();
     EXPECT_FALSE(find<QCheckBox>(*w, "cbxSaveToTiff")->isChecked());
     EXPECT_FALSE(find<QCheckBox>(*w, "cbxSaveToTiff")->isEnabled());
+}
+
+// "Quality :" loads with the settings, is offered for the lossy rows only and names its two words; a
+// value it does not know shows as the default and stays in the file for the user to mend.
+TEST_F(MainWindowSettings, TheQualityLoadsAndIsOfferedForTheLossyRowsOnly) {
+    const struct {
+        QByteArray settings;
+        bool enabled;
+        QString text;
+        QByteArray written;
+    } cases[] = {
+        {"ImageConvertFormat=14\nImageConvertQuality=40\n", true, "40", "40"},
+        {"ImageConvertFormat=15\nImageConvertQuality=101\n", true, "Lossless", "101"},
+        {"ImageConvertFormat=3\nImageConvertQuality=102\n", true, "Default", "102"},
+        {"ImageConvertFormat=8\nImageConvertQuality=90\n", false, "90", "90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
+        writeSettings(c.settings);
+        auto w = open();
+        auto* quality = find<QSpinBox>(*w, "edtImageQuality");
+        EXPECT_EQ(quality->isEnabled(), c.enabled);
+        EXPECT_EQ(quality->text(), c.text);
+        closeWith(*w, QMessageBox::Yes);
+        EXPECT_TRUE(settingsText().contains("ImageConvertQuality=" + c.written + "\n"));
+    }
 }
 
 TEST_F(MainWindowSettings, ClosingMaximizedKeepsTheLastNormalBounds) {

@@ -87,7 +87,9 @@ protected:
 // A self-signed certificate passes only with its own fingerprint trusted, in whatever spelling; refused,
 // the connection ends before the login, and the refusal names the fingerprint.
 TEST_F(PyftpdlibTls, SelfSignedCertificateNeedsItsFingerprintTrusted) {
-    const QString other = QString(fingerprint).replace(QLatin1Char('A'), QLatin1Char('B'));
+    // Another digit first: a fingerprint of a random certificate need not hold any given digit.
+    QString other = fingerprint;
+    other[0] = other[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
     ASSERT_NE(other, fingerprint);
     struct Case {
         QStringList trusted;

@@ -71,7 +71,7 @@ TEST(ImagePrep, EveryRowEncodesTheBytesItsWriterPutsInAFile) {
                 const FiImage prepared = prepareImage(images.api(), source.get(), row.index);
                 ASSERT_TRUE(prepared);
                 ASSERT_TRUE(images.save(FREE_IMAGE_FORMAT(row.format), prepared.get(), saved, row.saveFlags));
-                const QByteArray encoded = encodeImage(images.api(), source.get(), row.index, scratch);
+                const QByteArray encoded = encodeImage(images.api(), source.get(), row.index, kDefaultQuality, scratch);
                 EXPECT_FALSE(encoded.isEmpty());
                 EXPECT_TRUE(encoded == contents(saved));
                 EXPECT_FALSE(QFile::exists(scratch));

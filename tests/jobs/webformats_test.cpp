@@ -1,5 +1,7 @@
 // WebP and AVIF: every depth comes out at 8 bits a channel, its alpha kept, its pixels as the reference
 // decoder reads the source within what the lossy encoders change, in one process and in the helpers.
+// The quality of the lossy rows reaches their writers in both.
+#include "jobs/outputformats.h"
 #include "support/convjobfixture.h"
 #include "support/referencepixels.h"
 #include "support/toolprocess.h"
@@ -83,6 +85,43 @@ TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlpha) {
             QDir(path("Converted")).removeRecursively();
         }
     }
+}
+
+// A lower quality gives a smaller file, the same in one process and in the helpers; lossless WebP
+// keeps every pixel.
+TEST_F(WebFormats, TheQualityReachesEachLossyWriter) {
+    ASSERT_TRUE(
+        images.save(FIF_PNG, images.make(kSize.width(), kSize.height(), 24).get(), path("rgb24.png")));
+    listRoot();
+    host.options.programFolder = VANTORIX_PROGRAM_DIR "/";
+    const struct {
+        int formatIndex;
+        const char* extension;
+    } rows[] = {{3, "JPG"}, {14, "WEBP"}, {15, "AVIF"}};
+    const QString out = path("Converted/rgb24.%1");
+    for (const auto& row : rows) {
+        host.options.formatIndex = row.formatIndex;
+        QList<qint64> sizes;
+        for (const int quality : {10, kDefaultQuality, 100}) {
+            host.options.quality = quality;
+            QList<QByteArray> files;
+            for (const int jobs : {1, 2}) {
+                EXPECT_EQ(runWithJobs(jobs).filesFailed, 0);
+                QFile file(out.arg(row.extension));
+                files << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+                file.remove();
+            }
+            EXPECT_EQ(files[0], files[1]) << row.extension << " at " << quality;
+            sizes << files[0].size();
+        }
+        EXPECT_LT(sizes[0], sizes[1]) << row.extension;
+        EXPECT_LT(sizes[1], sizes[2]) << row.extension;
+    }
+    host.options.formatIndex = 14;
+    host.options.quality = kLosslessQuality;
+    EXPECT_EQ(runWithJobs(2).filesFailed, 0);
+    EXPECT_EQ(firstDifference(referenceRgba(out.arg("WEBP")), referenceRgba(path("rgb24.png")), 0),
+              QString());
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QSpinBox>
+
+// "Quality :" of the lossy output rows: "Default" (0, each writer's own), 1 to 100, and "Lossless"
+// (101) one step above 100.
+class QualityBox : public QSpinBox {
+public:
+    explicit QualityBox(QWidget* parent = nullptr);
+
+protected:
+    QString textFromValue(int value) const override;
+    int valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& text, int& position) const override;
+};

@@ -115,8 +115,12 @@ QByteArray SecondReader::writeAvif(const FreeImageApi& api, FIBITMAP* image, int
                                        bpp == 32 ? 1 : 0,
                                        reinterpret_cast<const unsigned char*>(rows.constData()),
                                        nullptr};
+    const FIICCPROFILE* profile = api.GetICCProfile(image);
+    const bool hasProfile = profile && profile->data && profile->size > 0;
     VantorixEncodedFile file{};
-    if (!reinterpret_cast<VantorixWriteAvif>(m_writeAvif)(&picture, quality, &file))
+    if (!reinterpret_cast<VantorixWriteAvif>(m_writeAvif)(
+            &picture, quality, hasProfile ? static_cast<const unsigned char*>(profile->data) : nullptr,
+            hasProfile ? profile->size : 0, &file))
         return {};
     QByteArray bytes(reinterpret_cast<const char*>(file.bytes), qsizetype(file.size));
     reinterpret_cast<VantorixReleaseFile>(m_releaseFile)(&file);

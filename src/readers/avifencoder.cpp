@@ -38,9 +38,13 @@ HeifOwned<heif_image> rgbImageOf(const VantorixDecodedImage& picture) {
 
 }  // namespace
 
-QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality) {
+QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const QByteArray& profile) {
     const HeifOwned<heif_context> context(heif_context_alloc());
     const HeifOwned<heif_image> image = context ? rgbImageOf(picture) : nullptr;
+    if (image && !profile.isEmpty() &&
+        !ok(heif_image_set_raw_color_profile(image.get(), "prof", profile.constData(),
+                                             size_t(profile.size()))))
+        return {};
     heif_encoder* rawEncoder = nullptr;
     if (!image || !ok(heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &rawEncoder)))
         return {};

@@ -116,9 +116,15 @@ __attribute__((visibility("default"))) void vantorix_release_image_v1(VantorixDe
     image->pixels = nullptr;
 }
 
-__attribute__((visibility("default"))) int vantorix_write_avif_v1(const VantorixDecodedImage* picture,
-                                                                  int quality, VantorixEncodedFile* out) {
-    auto owner = std::make_unique<QByteArray>(encodeAvif(*picture, quality));
+__attribute__((visibility("default"))) int vantorix_write_avif_v2(const VantorixDecodedImage* picture,
+                                                                  int quality, const unsigned char* profile,
+                                                                  long long profileSize,
+                                                                  VantorixEncodedFile* out) {
+    const QByteArray colours =
+        profileSize > 0
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(profile), qsizetype(profileSize))
+            : QByteArray();
+    auto owner = std::make_unique<QByteArray>(encodeAvif(*picture, quality, colours));
     if (owner->isEmpty())
         return 0;
     out->bytes = reinterpret_cast<const unsigned char*>(owner->constData());

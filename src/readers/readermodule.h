@@ -30,8 +30,10 @@ struct VantorixEncodedFile {
 };
 
 // Encodes the picture (laid out as a decoded page is) as an AVIF file at quality 1 to 100, or the
-// encoder's default for 0; 1 on success.
+// encoder's default for 0, with the ICC profile of profileSize bytes when there is one (profileSize
+// above 0); 1 on success.
 using VantorixWriteAvif = int (*)(const VantorixDecodedImage* picture, int quality,
+                                  const unsigned char* profile, long long profileSize,
                                   VantorixEncodedFile* file);
 // Frees what a successful write gave.
 using VantorixReleaseFile = void (*)(VantorixEncodedFile* file);
@@ -39,5 +41,5 @@ using VantorixReleaseFile = void (*)(VantorixEncodedFile* file);
 
 #define VANTORIX_READ_IMAGE "vantorix_read_image_v1"
 #define VANTORIX_RELEASE_IMAGE "vantorix_release_image_v1"
-#define VANTORIX_WRITE_AVIF "vantorix_write_avif_v1"
+#define VANTORIX_WRITE_AVIF "vantorix_write_avif_v2"
 #define VANTORIX_RELEASE_FILE "vantorix_release_file_v1"

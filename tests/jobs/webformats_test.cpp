@@ -124,4 +124,37 @@ TEST_F(WebFormats, TheQualityReachesEachLossyWriter) {
               QString());
 }
 
+// The colour profile of a photo goes into both rows, in one process and in the helpers.
+TEST_F(WebFormats, TheColourProfileIsKept) {
+    const QString profile = QStringLiteral("/usr/share/color/icc/ghostscript/default_rgb.icc");
+    ASSERT_TRUE(
+        images.save(FIF_PNG, images.make(kSize.width(), kSize.height(), 24).get(), path("plain.png")));
+    QString error;
+    ASSERT_TRUE(runTool("/usr/bin/convert", {path("plain.png"), "-profile", profile, path("tagged.jpg")},
+                        nullptr, &error))
+        << error.toStdString();
+    QFile::remove(path("plain.png"));
+    QFile want(profile);
+    ASSERT_TRUE(want.open(QIODevice::ReadOnly));
+    const QByteArray wanted = want.readAll();
+    listRoot();
+    host.options.programFolder = VANTORIX_PROGRAM_DIR "/";
+    for (const auto& [formatIndex, extension] : {std::pair{14, "WEBP"}, std::pair{15, "AVIF"}}) {
+        for (const int jobs : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 job(s)").arg(extension).arg(jobs).toStdString());
+            host.options.formatIndex = formatIndex;
+            EXPECT_EQ(runWithJobs(jobs).filesFailed, 0);
+            QString out = path(QStringLiteral("Converted/tagged.%1").arg(extension));
+            if (formatIndex == 15) {
+                ASSERT_TRUE(runTool("/usr/bin/heif-convert", {out, out + ".png"}, nullptr, &error));
+                out += ".png";
+            }
+            QByteArray kept;
+            EXPECT_TRUE(runTool("/usr/bin/convert", {out, "ICC:-"}, &kept, &error)) << error.toStdString();
+            EXPECT_TRUE(kept == wanted);
+            QDir(path("Converted")).removeRecursively();
+        }
+    }
+}
+
 }  // namespace

@@ -61,9 +61,9 @@ TEST(ImagePrep, EveryRowEncodesTheBytesItsWriterPutsInAFile) {
         if (row.format == kAvifFormat)
             continue;  // no writer of the library's: both ways go through the encoding
 #ifdef VANTORIX_SANITIZE
-        // After the library's WebP writer has written into memory in this process, LeakSanitizer's
-        // own tracer crashes at the exit while it walks the thread's dynamic TLS. The conversion
-        // tests still write WebP here, to files in this process and in memory in the helpers.
+        // After the library's WebP writer has run in a test process, LeakSanitizer's own tracer
+        // crashes at the exit while it walks the thread's dynamic TLS; the conversion tests still
+        // write WebP there, in this process and in the helpers.
         if (row.format == FIF_WEBP)
             continue;
 #endif

@@ -60,13 +60,6 @@ TEST(ImagePrep, EveryRowEncodesTheBytesItsWriterPutsInAFile) {
     for (const OutputFormatRow& row : outputFormatRows()) {
         if (row.format == kAvifFormat)
             continue;  // no writer of the library's: both ways go through the encoding
-#ifdef VANTORIX_SANITIZE
-        // After the library's WebP writer has run in a test process, LeakSanitizer's own tracer
-        // crashes at the exit while it walks the thread's dynamic TLS; the conversion tests still
-        // write WebP there, in this process and in the helpers.
-        if (row.format == FIF_WEBP)
-            continue;
-#endif
         for (const int bpp : {1, 8, 24, 32}) {
             // The pixmap writer reads past the rows of a 1-bit image: what it writes then is not repeatable.
             if (row.format == FIF_XPM && bpp == 1)

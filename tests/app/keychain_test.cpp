@@ -80,6 +80,7 @@ QStringList passwordsOf(const MainSettings& s) {
             s.DownloadConnection.ProxyPassword};
 }
 
+// Saved passwords read back and stay out of the file; an emptied one leaves the keyring.
 TEST_F(PasswordsInTheKeyring, SavedPasswordsReadBackAndStayOutOfTheFile) {
     const MainSettings saved = withPasswords();
     FtpPasswords keeper = passwords();
@@ -100,17 +101,13 @@ TEST_F(PasswordsInTheKeyring, SavedPasswordsReadBackAndStayOutOfTheFile) {
     EXPECT_FALSE(next.movedOut());
     EXPECT_FALSE(keeper.takeFallbackNotice());
     EXPECT_FALSE(next.takeFallbackNotice());
-}
 
-TEST_F(PasswordsInTheKeyring, AnEmptiedPasswordLeavesTheKeyring) {
-    MainSettings s = withPasswords();
-    FtpPasswords keeper = passwords();
-    for (const char* password : {"first", ""}) {
-        s.DownloadConnection.Password = password;
-        SettingsStore file;
-        keeper.save(file, s);
-        ASSERT_TRUE(file.commit());
-    }
+    // An emptied password leaves the keyring; the others stay.
+    MainSettings emptied = saved;
+    emptied.DownloadConnection.Password.clear();
+    SettingsStore again;
+    keeper.save(again, emptied);
+    ASSERT_TRUE(again.commit());
     EXPECT_EQ(m_keyring.read("DownFTPPass").answer, SecretStore::Answer::Absent);
     EXPECT_EQ(m_keyring.read("DownFTPProxyPass").secret, "down proxy");
 }

@@ -1,6 +1,6 @@
-// WebP and AVIF: every depth comes out at 8 bits a channel, its alpha kept, its pixels as the reference
-// decoder reads the source within what the lossy encoders change, in one process and in the helpers.
-// The quality of the lossy rows reaches their writers in both.
+// WebP and AVIF: every depth comes out at 8 bits a channel, its alpha and profile kept, its pixels as the
+// reference decoder reads the source within what the lossy encoders change, in one process and in the
+// helpers. The quality of the lossy rows reaches their writers in both.
 #include "jobs/outputformats.h"
 #include "support/convjobfixture.h"
 #include "support/referencepixels.h"
@@ -51,13 +51,22 @@ protected:
     }
 };
 
-TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlpha) {
+// A photo's colour profile goes along into both rows.
+TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlphaAndProfile) {
     const int w = kSize.width();
     const int h = kSize.height();
     ASSERT_TRUE(images.save(FIF_PNG, images.make(w, h, 24).get(), path("rgb24.png")));
     ASSERT_TRUE(images.save(FIF_PNG, images.make(w, h, 32).get(), path("rgba32.png")));
     ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGB16, w, h).get(), path("rgb48.png")));
     ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGBA16, w, h).get(), path("rgba64.png")));
+    const QString profile = QStringLiteral("/usr/share/color/icc/ghostscript/default_rgb.icc");
+    QString error;
+    ASSERT_TRUE(runTool("/usr/bin/convert", {path("rgb24.png"), "-profile", profile, path("tagged.jpg")},
+                        nullptr, &error))
+        << error.toStdString();
+    QFile profileFile(profile);
+    ASSERT_TRUE(profileFile.open(QIODevice::ReadOnly));
+    const QByteArray wantedProfile = profileFile.readAll();
     listRoot();
     host.options.programFolder = VANTORIX_PROGRAM_DIR "/";  // the AVIF writer lives in the reader module
     const struct {
@@ -68,20 +77,28 @@ TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlpha) {
         for (const int jobs : {1, 2}) {
             host.options.formatIndex = row.formatIndex;
             EXPECT_EQ(runWithJobs(jobs).filesFailed, 0) << row.extension;
-            for (const char* source : {"rgb24", "rgba32", "rgb48", "rgba64"}) {
+            for (const char* source : {"rgb24.png", "rgba32.png", "rgb48.png", "rgba64.png", "tagged.jpg"}) {
                 SCOPED_TRACE(QStringLiteral("%1 as %2, %3 job(s)")
                                  .arg(source)
                                  .arg(row.extension)
                                  .arg(jobs)
                                  .toStdString());
-                const QString out = path(QStringLiteral("Converted/%1.%2").arg(source, row.extension));
+                const QString name = QString::fromLatin1(source).section(u'.', 0, 0);
+                const QString out = path(QStringLiteral("Converted/%1.%2").arg(name, row.extension));
                 const QByteArray got = pixelsOf(out);
-                const QByteArray want = referenceRgba(path(QString::fromLatin1(source) + ".png"));
+                const QByteArray want = referenceRgba(path(QString::fromLatin1(source)));
                 ASSERT_EQ(got.size(), want.size());
                 const Difference d = differenceOf(got, want);
                 EXPECT_LT(d.meanColour, 4.0);
                 EXPECT_EQ(d.alphaFlipped, 0);
             }
+            // pixelsOf left libheif's reading of an AVIF beside it, with the profile it found.
+            const QString tagged = path(QStringLiteral("Converted/tagged.%1").arg(row.extension));
+            QByteArray kept;
+            EXPECT_TRUE(runTool("/usr/bin/convert",
+                                {row.formatIndex == 15 ? tagged + ".png" : tagged, "ICC:-"}, &kept, &error))
+                << error.toStdString();
+            EXPECT_TRUE(kept == wantedProfile);
             QDir(path("Converted")).removeRecursively();
         }
     }
@@ -122,39 +139,6 @@ TEST_F(WebFormats, TheQualityReachesEachLossyWriter) {
     EXPECT_EQ(runWithJobs(2).filesFailed, 0);
     EXPECT_EQ(firstDifference(referenceRgba(out.arg("WEBP")), referenceRgba(path("rgb24.png")), 0),
               QString());
-}
-
-// The colour profile of a photo goes into both rows, in one process and in the helpers.
-TEST_F(WebFormats, TheColourProfileIsKept) {
-    const QString profile = QStringLiteral("/usr/share/color/icc/ghostscript/default_rgb.icc");
-    ASSERT_TRUE(
-        images.save(FIF_PNG, images.make(kSize.width(), kSize.height(), 24).get(), path("plain.png")));
-    QString error;
-    ASSERT_TRUE(runTool("/usr/bin/convert", {path("plain.png"), "-profile", profile, path("tagged.jpg")},
-                        nullptr, &error))
-        << error.toStdString();
-    QFile::remove(path("plain.png"));
-    QFile want(profile);
-    ASSERT_TRUE(want.open(QIODevice::ReadOnly));
-    const QByteArray wanted = want.readAll();
-    listRoot();
-    host.options.programFolder = VANTORIX_PROGRAM_DIR "/";
-    for (const auto& [formatIndex, extension] : {std::pair{14, "WEBP"}, std::pair{15, "AVIF"}}) {
-        for (const int jobs : {1, 2}) {
-            SCOPED_TRACE(QStringLiteral("%1, %2 job(s)").arg(extension).arg(jobs).toStdString());
-            host.options.formatIndex = formatIndex;
-            EXPECT_EQ(runWithJobs(jobs).filesFailed, 0);
-            QString out = path(QStringLiteral("Converted/tagged.%1").arg(extension));
-            if (formatIndex == 15) {
-                ASSERT_TRUE(runTool("/usr/bin/heif-convert", {out, out + ".png"}, nullptr, &error));
-                out += ".png";
-            }
-            QByteArray kept;
-            EXPECT_TRUE(runTool("/usr/bin/convert", {out, "ICC:-"}, &kept, &error)) << error.toStdString();
-            EXPECT_TRUE(kept == wanted);
-            QDir(path("Converted")).removeRecursively();
-        }
-    }
 }
 
 }  // namespace

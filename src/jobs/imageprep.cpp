@@ -2,6 +2,7 @@
 
 #include "core/units.h"
 #include "jobs/bmpchannels.h"
+#include "jobs/colourprofile.h"
 #include "jobs/convparams.h"
 #include "jobs/exifcheck.h"
 #include "jobs/icomask.h"
@@ -175,7 +176,10 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
     if (flags == 0)
         stored = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
     *originalSize = uprightSize(stored, exifOrientation(api, image.get()));
-    return uprightImage(api, std::move(image));
+    const QByteArray profile = iccProfileOf(api, image.get());
+    image = uprightImage(api, std::move(image));
+    attachIccProfile(api, image.get(), profile);
+    return image;
 }
 
 }  // namespace
@@ -184,8 +188,10 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
                             FiBitmap image) {
     if (format == FIF_BMP)
         applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
-    if (format == FIF_PNG)
+    if (format == FIF_PNG) {
         mendLowDepthGreyTransparency(api, image.get(), path);
+        attachIccProfile(api, image.get(), pngIccProfile(path));
+    }
     if (format == FIF_ICO)
         return withIconMask(api, std::move(image), path);
     if (format == FIF_PCX && pcxHasBitPlanes(headOf(path, kPcxHeaderSize))) {
@@ -228,11 +234,14 @@ FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize
     FIBITMAP* source = rgb ? rgb.get() : (isPlain24Bit(api, image) ? image : nullptr);
     if (!source)
         return {};
-    return FiImage(
-        FiBitmap(api.Rescale(source, size.width(), size.height(), FILTER_BICUBIC), FiUnload{&api}));
+    FiBitmap resized(api.Rescale(source, size.width(), size.height(), FILTER_BICUBIC), FiUnload{&api});
+    attachIccProfile(api, resized.get(), iccProfileOf(api, image));
+    return FiImage(std::move(resized));
 }
 
-FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) {
+namespace {
+
+FiImage prepareAsItIs(const FreeImageApi& api, FIBITMAP* image, int formatIndex) {
     const auto own = [&](FIBITMAP* b) { return FiBitmap(b, FiUnload{&api}); };
     const OutputFormatRow* row = outputFormatAt(formatIndex);
     const Preparation preparation = row ? row->preparation : Preparation::ExactCopy;
@@ -266,6 +275,39 @@ FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) 
     }
 }
 
+// The prepared image with the source's profile, when the row's writer stores one and the profile
+// describes the prepared pixels; null otherwise.
+FiImage preparedWithProfile(const FreeImageApi& api, FIBITMAP* image, int formatIndex,
+                            const QByteArray& profile) {
+    const OutputFormatRow* row = outputFormatAt(formatIndex);
+    if (!row || !storesIccProfile(*row))
+        return {};
+    FiImage prepared = prepareAsItIs(api, image, formatIndex);
+    if (!prepared || !profileDescribes(api, profile, prepared.get()))
+        return {};
+    attachIccProfile(api, prepared.get(), profile);
+    return prepared;
+}
+
+// The prepared image of a copy of the source in sRGB.
+FiImage preparedInSrgb(const FreeImageApi& api, FIBITMAP* image, int formatIndex, const QByteArray& profile) {
+    FiBitmap srgb(api.Clone(image), FiUnload{&api});
+    if (!srgb || !convertToSrgb(api, srgb.get(), profile))
+        return prepareAsItIs(api, image, formatIndex);
+    FiImage prepared = prepareAsItIs(api, srgb.get(), formatIndex);
+    return prepared.get() == srgb.get() ? FiImage(std::move(srgb)) : std::move(prepared);
+}
+
+}  // namespace
+
+FiImage prepareImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex) {
+    const QByteArray profile = iccProfileOf(api, image);
+    if (profile.isEmpty())
+        return prepareAsItIs(api, image, formatIndex);
+    FiImage prepared = preparedWithProfile(api, image, formatIndex, profile);
+    return prepared ? std::move(prepared) : preparedInSrgb(api, image, formatIndex, profile);
+}
+
 QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, int flags) {
     FiMemory memory(api.OpenMemory(nullptr, 0), FiCloseMemory{&api});
     BYTE* data = nullptr;
@@ -278,6 +320,7 @@ QByteArray encodeInMemory(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_F
 
 QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image) {
     const FiImage storable = image ? storableImage(api, image, FIF_TIFF) : FiImage();
+    attachIccProfile(api, storable.get(), iccProfileOf(api, image));
     return storable ? encodeInMemory(api, storable.get(), FIF_TIFF, 0) : QByteArray();
 }
 

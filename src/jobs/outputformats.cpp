@@ -47,6 +47,11 @@ bool takesQuality(const OutputFormatRow& row) {
     return row.format == FIF_JPEG || row.format == FIF_WEBP || row.format == kAvifFormat;
 }
 
+bool storesIccProfile(const OutputFormatRow& row) {
+    return row.format == FIF_JPEG || row.format == FIF_PNG || row.format == FIF_TIFF ||
+           row.format == FIF_WEBP || row.format == kAvifFormat;
+}
+
 int saveFlagsFor(const OutputFormatRow& row, int quality) {
     if (!takesQuality(row) || quality <= kDefaultQuality || quality > kLosslessQuality)
         return row.saveFlags;

@@ -45,5 +45,7 @@ bool takesQuality(const OutputFormatRow& row);
 // The flags the library's writer of the row gets for that quality. Only WebP has a lossless mode:
 // for the others the best quality stands in.
 int saveFlagsFor(const OutputFormatRow& row, int quality);
+// Whether the row's writer stores an ICC profile: JPEG, PNG, TIFF, WebP and AVIF.
+bool storesIccProfile(const OutputFormatRow& row);
 // The row with that command-line name ("png", "pbmraw"); null when there is none.
 const OutputFormatRow* outputFormatNamed(const QString& shortName);

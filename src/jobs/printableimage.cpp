@@ -1,5 +1,6 @@
 #include "jobs/printableimage.h"
 
+#include "jobs/colourprofile.h"
 #include "jobs/fihandles.h"
 #include "jobs/standardbitmap.h"
 
@@ -20,10 +21,11 @@ FiBitmap standardCopy(const FreeImageApi& api, FIBITMAP* image) {
     return owned(api, nullptr);
 }
 
-PrintPicture copyPixels(const FreeImageApi& api, FIBITMAP* bitmap) {
+PrintPicture copyPixels(const FreeImageApi& api, FIBITMAP* bitmap, const QByteArray& profile) {
     const FiBitmap pixels = owned(api, api.ConvertTo32Bits(bitmap));
     if (!pixels)
         return {};
+    convertToSrgb(api, pixels.get(), profile);
     const int width = int(api.GetWidth(pixels.get()));
     const int height = int(api.GetHeight(pixels.get()));
     const qsizetype rowBytes = qsizetype(width) * 4;
@@ -44,5 +46,5 @@ PrintPicture printableImage(const FreeImageApi& api, FIBITMAP* image) {
     // A composite the library cannot make (it takes 8- and 32-bit images only) leaves the image as is.
     const bool isStandard = api.GetImageType(image) == FIT_BITMAP;
     FIBITMAP* chosen = copy ? copy.get() : (isStandard ? image : nullptr);
-    return chosen ? copyPixels(api, chosen) : PrintPicture();
+    return chosen ? copyPixels(api, chosen, iccProfileOf(api, image)) : PrintPicture();
 }

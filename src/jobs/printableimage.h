@@ -8,5 +8,6 @@
 // laid over the library's default background when it is transparent or has a background colour;
 // 16-bit colour reduced to 8 bits a channel, floating point colour tone mapped, the magnitude of a
 // complex image and any other image type scaled linearly to a standard bitmap.
-// Alpha is not printed. Null when the library cannot make the picture.
+// Colours described by an RGB profile are drawn in sRGB. Alpha is not printed. Null when the library cannot
+// make the picture.
 PrintPicture printableImage(const FreeImageApi& api, FIBITMAP* image);

@@ -289,11 +289,14 @@ FiImage preparedWithProfile(const FreeImageApi& api, FIBITMAP* image, int format
     return prepared;
 }
 
-// The prepared image of a copy of the source in sRGB.
+// The prepared image of a copy of the source in sRGB. A profile that does not describe the pixels (a
+// CMYK one on pictures the library has turned into RGB) goes without converting them.
 FiImage preparedInSrgb(const FreeImageApi& api, FIBITMAP* image, int formatIndex, const QByteArray& profile) {
     FiBitmap srgb(api.Clone(image), FiUnload{&api});
-    if (!srgb || !convertToSrgb(api, srgb.get(), profile))
+    if (!srgb)
         return prepareAsItIs(api, image, formatIndex);
+    if (!convertToSrgb(api, srgb.get(), profile))
+        api.DestroyICCProfile(srgb.get());
     FiImage prepared = prepareAsItIs(api, srgb.get(), formatIndex);
     return prepared.get() == srgb.get() ? FiImage(std::move(srgb)) : std::move(prepared);
 }

@@ -88,6 +88,7 @@ bool SecondReader::bind() const {
             return;
         m_read = dlsym(m_handle, VANTORIX_READ_IMAGE);
         m_release = dlsym(m_handle, VANTORIX_RELEASE_IMAGE);
+        m_profile = dlsym(m_handle, VANTORIX_IMAGE_PROFILE);
         m_writeAvif = dlsym(m_handle, VANTORIX_WRITE_AVIF);
         m_releaseFile = dlsym(m_handle, VANTORIX_RELEASE_FILE);
     });
@@ -100,7 +101,13 @@ FiBitmap SecondReader::read(const FreeImageApi& api, const QByteArray& path, int
     DecodedPage decoded(reinterpret_cast<VantorixReleaseImage>(m_release));
     if (!reinterpret_cast<VantorixReadImage>(m_read)(path.constData(), page, decoded.get()))
         return FiBitmap(nullptr, FiUnload{&api});
-    return toBitmap(api, decoded.image());
+    FiBitmap bitmap = toBitmap(api, decoded.image());
+    const unsigned char* profile = nullptr;
+    long long size = 0;
+    if (bitmap && m_profile &&
+        reinterpret_cast<VantorixImageProfile>(m_profile)(decoded.get(), &profile, &size))
+        api.CreateICCProfile(bitmap.get(), const_cast<unsigned char*>(profile), long(size));
+    return bitmap;
 }
 
 QByteArray SecondReader::writeAvif(const FreeImageApi& api, FIBITMAP* image, int quality) const {

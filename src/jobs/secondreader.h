@@ -21,7 +21,8 @@ public:
     static QString moduleIn(const QString& programFolder);
 
     // Page index (from 0) of the file as the library's standard bitmap, upright: 24 bits, or 32 when
-    // the picture has alpha. Null when the module is missing or none of its decoders reads the file.
+    // the picture has alpha, with the colour profile its file gives it. Null when the module is missing
+    // or none of its decoders reads the file.
     FiBitmap read(const FreeImageApi& api, const QByteArray& path, int page) const;
     // The picture (a standard bitmap of 24 bits, or 32 with alpha) as an AVIF file at quality 1 to
     // 100, or the encoder's default for 0, its ICC profile kept. Empty when the module is missing or the
@@ -36,6 +37,7 @@ private:
     mutable void* m_handle = nullptr;
     mutable void* m_read = nullptr;
     mutable void* m_release = nullptr;
+    mutable void* m_profile = nullptr;
     mutable void* m_writeAvif = nullptr;
     mutable void* m_releaseFile = nullptr;
 };

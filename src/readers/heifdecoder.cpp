@@ -1,19 +1,21 @@
 #include "heifdecoder.h"
 
 #include "heifowned.h"
+#include "heifprofile.h"
 
 bool isHeifFile(const QByteArray& head) {
     return heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size())) ==
            heif_filetype_yes_supported;
 }
 
-QImage decodeHeif(const QByteArray& path) {
+QImage decodeHeif(const QByteArray& path, QByteArray* profile) {
     const HeifOwned<heif_context> context(heif_context_alloc());
     heif_image_handle* rawHandle = nullptr;
     if (!context || !ok(heif_context_read_from_file(context.get(), path.constData(), nullptr)) ||
         !ok(heif_context_get_primary_image_handle(context.get(), &rawHandle)))
         return {};
     const HeifOwned<heif_image_handle> handle(rawHandle);
+    *profile = heifColourProfile(handle.get());
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     heif_image* rawImage = nullptr;
     if (!ok(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,

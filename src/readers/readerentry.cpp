@@ -10,6 +10,7 @@
 #include "sgidecoder.h"
 #include "tgadecoder.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 
@@ -67,6 +68,12 @@ QImage clearedCanvas(QImageReader& reader) {
     return canvas;
 }
 
+// A decoded page and the colour profile its file gives it; empty when it gives none.
+struct DecodedPicture {
+    QImage image;
+    QByteArray profile;
+};
+
 QImage readWithQt(const QByteArray& path, int page) {
     const QuietReading quiet;
     QImageReader reader(QFile::decodeName(path));
@@ -79,15 +86,21 @@ QImage readWithQt(const QByteArray& path, int page) {
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
-QImage decode(const QByteArray& path, int page) {
+DecodedPicture decode(const QByteArray& path, int page) {
     const QByteArray head = headOf(path);
-    if (isHeifFile(head))
-        return page == 0 ? decodeHeif(path) : QImage();
+    DecodedPicture picture;
+    if (isHeifFile(head)) {
+        if (page == 0)
+            picture.image = decodeHeif(path, &picture.profile);
+        return picture;
+    }
     for (const OwnDecoder& own : kOwnDecoders) {
         if (own.reads(head))
-            return page == 0 ? own.decode(headOf(path, -1)) : QImage();
+            return {page == 0 ? own.decode(headOf(path, -1)) : QImage(), {}};
     }
-    return readWithQt(path, page);
+    picture.image = readWithQt(path, page);
+    picture.profile = picture.image.colorSpace().iccProfile();
+    return picture;
 }
 
 }  // namespace
@@ -96,22 +109,33 @@ extern "C" {
 
 __attribute__((visibility("default"))) int vantorix_read_image_v1(const char* path, int page,
                                                                   VantorixDecodedImage* out) {
-    QImage image = decode(QByteArray(path), page);
+    auto owner = std::make_unique<DecodedPicture>(decode(QByteArray(path), page));
+    const QImage& image = owner->image;
     if (image.isNull())
         return 0;
-    auto owner = std::make_unique<QImage>(std::move(image));
-    out->width = owner->width();
-    out->height = owner->height();
-    out->bytesPerLine = int(owner->bytesPerLine());
-    out->hasAlpha = owner->format() == QImage::Format_ARGB32 ? 1 : 0;
-    out->pixels = owner->constBits();
+    out->width = image.width();
+    out->height = image.height();
+    out->bytesPerLine = int(image.bytesPerLine());
+    out->hasAlpha = image.format() == QImage::Format_ARGB32 ? 1 : 0;
+    out->pixels = image.constBits();
     out->owner = owner.release();
+    return 1;
+}
+
+__attribute__((visibility("default"))) int vantorix_image_profile_v1(const VantorixDecodedImage* image,
+                                                                     const unsigned char** bytes,
+                                                                     long long* size) {
+    const QByteArray& profile = static_cast<const DecodedPicture*>(image->owner)->profile;
+    if (profile.isEmpty())
+        return 0;
+    *bytes = reinterpret_cast<const unsigned char*>(profile.constData());
+    *size = profile.size();
     return 1;
 }
 
 __attribute__((visibility("default"))) void vantorix_release_image_v1(VantorixDecodedImage* image) {
     // Takes back the image that vantorix_read_image_v1 handed over.
-    std::unique_ptr<QImage>(static_cast<QImage*>(image->owner)).reset();
+    std::unique_ptr<DecodedPicture>(static_cast<DecodedPicture*>(image->owner)).reset();
     image->owner = nullptr;
     image->pixels = nullptr;
 }

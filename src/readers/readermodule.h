@@ -21,6 +21,9 @@ struct VantorixDecodedImage {
 using VantorixReadImage = int (*)(const char* path, int page, VantorixDecodedImage* image);
 // Frees what a successful read gave.
 using VantorixReleaseImage = void (*)(VantorixDecodedImage* image);
+// The ICC profile of what a successful read gave, valid until it is released; 0 when it has none.
+using VantorixImageProfile = int (*)(const VantorixDecodedImage* image, const unsigned char** bytes,
+                                     long long* size);
 
 // The bytes of an encoded file.
 struct VantorixEncodedFile {
@@ -41,5 +44,6 @@ using VantorixReleaseFile = void (*)(VantorixEncodedFile* file);
 
 #define VANTORIX_READ_IMAGE "vantorix_read_image_v1"
 #define VANTORIX_RELEASE_IMAGE "vantorix_release_image_v1"
+#define VANTORIX_IMAGE_PROFILE "vantorix_image_profile_v1"
 #define VANTORIX_WRITE_AVIF "vantorix_write_avif_v2"
 #define VANTORIX_RELEASE_FILE "vantorix_release_file_v1"

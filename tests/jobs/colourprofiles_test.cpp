@@ -10,8 +10,9 @@
 #include <QFile>
 
 #include <lcms2.h>
+#include <libheif/heif.h>
 
-#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -75,6 +76,39 @@ protected:
         ASSERT_TRUE(images.save(FIF_PNG, picture.get(), path(name)));
     }
 
+    // A flat 24-bit picture encoded by libheif in AV1, with the ICC profile, or else naming the Display
+    // P3 primaries and sRGB's transfer curve.
+    void writeHeif(const QString& name, RGBQUAD colour, const QByteArray& profile) {
+        heif_image* image = nullptr;
+        heif_image_create(32, 24, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+        heif_image_add_plane(image, heif_channel_interleaved, 32, 24, 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < 24; ++y) {
+            for (uint8_t* pixel = plane + y * stride; pixel < plane + y * stride + 32 * 3; pixel += 3)
+                std::tie(pixel[0], pixel[1], pixel[2]) =
+                    std::tie(colour.rgbRed, colour.rgbGreen, colour.rgbBlue);
+        }
+        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+        heif_nclx_color_profile_set_color_primaries(nclx, 12);
+        heif_nclx_color_profile_set_transfer_characteristics(nclx, 13);
+        if (profile.isEmpty())
+            heif_image_set_nclx_color_profile(image, nclx);
+        else
+            heif_image_set_raw_color_profile(image, "prof", profile.constData(), size_t(profile.size()));
+        heif_context* context = heif_context_alloc();
+        heif_encoder* encoder = nullptr;
+        heif_context_get_encoder_for_format(context, heif_compression_AV1, &encoder);
+        heif_encoder_set_lossy_quality(encoder, 90);
+        EXPECT_EQ(heif_context_encode_image(context, image, encoder, nullptr, nullptr).code, heif_error_Ok);
+        EXPECT_EQ(heif_context_write_to_file(context, QFile::encodeName(path(name)).constData()).code,
+                  heif_error_Ok);
+        heif_encoder_release(encoder);
+        heif_context_free(context);
+        heif_nclx_color_profile_free(nclx);
+        heif_image_release(image);
+    }
+
     static QByteArray profileOf(const QString& file) {
         QByteArray profile;
         QString error;
@@ -99,24 +133,32 @@ protected:
     }
 };
 
-// Each row gets a Display P3 and an Adobe RGB picture and their twins already in sRGB without a
-// profile; the outputs of both look alike, whatever the row does to colours.
+// Each row gets Display P3 and Adobe RGB pictures and their twins already in sRGB without a profile;
+// the outputs of both look alike, whatever the row does to colours. A HEIF picture gives its stored
+// profile, or names its primaries (as phones do).
 TEST_F(ColourProfiles, AWideGamutPictureLooksTheSameInEveryRow) {
     // Colours well inside sRGB once converted, far from where they land when the profile is ignored.
+    const QByteArray p3 = wideGamutProfile(true);
+    const QByteArray adobe = wideGamutProfile(false);
+    writeTagged("p3.png", {60, 90, 200, 200}, p3, 32);
+    writeTagged("adobe.png", {90, 160, 70, 0}, adobe, 24);
+    writeHeif("p3icc.avif", {60, 90, 200, 0}, p3);
+    writeHeif("p3nclx.avif", {60, 90, 200, 0}, {});
+    for (const char* name : {"p3", "adobe"}) {
+        const QByteArray seen = seenRgba(path(QStringLiteral("%1.png").arg(name)));
+        ASSERT_GE(seen.size(), 4);
+        writeTagged(QStringLiteral("%1-srgb.png").arg(name),
+                    {BYTE(seen[2]), BYTE(seen[1]), BYTE(seen[0]), BYTE(seen[3])}, {},
+                    seen[3] == '\xff' ? 24 : 32);
+    }
     const struct {
         const char* name;
-        RGBQUAD colour;
-        QByteArray profile;
-        int bpp;
-    } pictures[] = {{"p3", {60, 90, 200, 200}, wideGamutProfile(true), 32},
-                    {"adobe", {90, 160, 70, 0}, wideGamutProfile(false), 24}};
-    for (const auto& picture : pictures) {
-        writeTagged(QStringLiteral("%1.png").arg(picture.name), picture.colour, picture.profile, picture.bpp);
-        const QByteArray seen = seenRgba(path(QStringLiteral("%1.png").arg(picture.name)));
-        ASSERT_GE(seen.size(), 4);
-        const RGBQUAD twin{BYTE(seen[2]), BYTE(seen[1]), BYTE(seen[0]), picture.colour.rgbReserved};
-        writeTagged(QStringLiteral("%1-srgb.png").arg(picture.name), twin, {}, picture.bpp);
-    }
+        const char* twin;
+        QByteArray profile;  // the one the rows that store a profile keep
+    } pictures[] = {{"p3", "p3-srgb", p3},
+                    {"adobe", "adobe-srgb", adobe},
+                    {"p3icc", "p3-srgb", p3},
+                    {"p3nclx", "p3-srgb", {}}};
     listRoot();
     host.options.programFolder = VANTORIX_PROGRAM_DIR "/";
     host.options.widthText = QStringLiteral("16");
@@ -125,16 +167,16 @@ TEST_F(ColourProfiles, AWideGamutPictureLooksTheSameInEveryRow) {
         host.options.formatIndex = row.index;
         host.options.keepSize = row.index % 4 == 0 || row.index % 4 == 3;
         ASSERT_EQ(runWithJobs(row.index % 2 ? 1 : 2).filesFailed, 0) << row.extension;
+        const QString out = path(QStringLiteral("Converted/%1.") + QLatin1String(row.extension));
         for (const auto& picture : pictures) {
             SCOPED_TRACE(std::string(picture.name) + " as " + row.extension);
-            const QString out = path(QStringLiteral("Converted/%1%2.") + QLatin1String(row.extension));
-            const QString tagged = out.arg(picture.name, QString());
-            const cmsCIELab got = meanLab(seenRgba(tagged));
-            const cmsCIELab want = meanLab(seenRgba(out.arg(picture.name, QStringLiteral("-srgb"))));
+            const cmsCIELab got = meanLab(seenRgba(out.arg(picture.name)));
+            const cmsCIELab want = meanLab(seenRgba(out.arg(picture.twin)));
             EXPECT_LT(cmsDeltaE(&got, &want), 2.0);
-            if (QStringList{"JPG", "PNG", "TIF", "WEBP", "AVIF"}.contains(QLatin1String(row.extension)))
-                EXPECT_TRUE(profileOf(row.format == kAvifFormat ? tagged + QStringLiteral(".png") : tagged) ==
-                            picture.profile);
+            const QString kept = out.arg(picture.name) + (row.format == kAvifFormat ? ".png" : "");
+            if (QStringList{"JPG", "PNG", "TIF", "WEBP", "AVIF"}.contains(QLatin1String(row.extension)) &&
+                !picture.profile.isEmpty())
+                EXPECT_TRUE(profileOf(kept) == picture.profile);
         }
     }
 }

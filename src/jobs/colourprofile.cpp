@@ -132,17 +132,19 @@ void attachIccProfile(const FreeImageApi& api, FIBITMAP* image, const QByteArray
 
 bool profileDescribes(const FreeImageApi& api, const QByteArray& profile, FIBITMAP* image) {
     const Profile opened = openProfile(profile);
-    if (!opened || !image)
+    if (!image)
         return false;
+    if (!opened)
+        return !profile.isEmpty();
     const cmsColorSpaceSignature space = cmsGetColorSpace(opened.get());
     return space == cmsSigGrayData ? isGreyKind(api, image)
                                    : space == cmsSigRgbData && isColourKind(api, image);
 }
 
 bool convertToSrgb(const FreeImageApi& api, FIBITMAP* image, const QByteArray& profile) {
-    if (!profileDescribes(api, profile, image))
-        return false;
     const Profile from = openProfile(profile);
+    if (!from || !profileDescribes(api, profile, image))
+        return false;
     const bool converted = hasPalette(api, image) ? convertPalette(api, image, from.get())
                                                   : convertPixels(api, image, from.get());
     if (converted)

@@ -15,11 +15,11 @@ void attachIccProfile(const FreeImageApi& api, FIBITMAP* image, const QByteArray
 
 // Whether pixels of the image's kind are described by the profile: an RGB profile for colour and
 // palette pictures, a grey one for grey pictures. A writer would otherwise store a profile that does
-// not apply to what it stores, or leave it out.
+// not apply to what it stores, or leave it out. A profile LittleCMS cannot read goes along as it is.
 bool profileDescribes(const FreeImageApi& api, const QByteArray& profile, FIBITMAP* image);
 
 // Converts the pixels (or the palette) of the image from the profile to sRGB in place and takes its
 // profile away. Standard bitmaps of 1 to 8 bits with a palette, 24 and 32 bits, 48- and 64-bit colour
 // and 16-bit grey are converted; false, with nothing changed, for other kinds and for a profile that
-// does not describe them.
+// LittleCMS cannot read or that does not describe them.
 bool convertToSrgb(const FreeImageApi& api, FIBITMAP* image, const QByteArray& profile);

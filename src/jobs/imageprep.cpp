@@ -176,10 +176,7 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
     if (flags == 0)
         stored = QSize(int(api.GetWidth(image.get())), int(api.GetHeight(image.get())));
     *originalSize = uprightSize(stored, exifOrientation(api, image.get()));
-    const QByteArray profile = iccProfileOf(api, image.get());
-    image = uprightImage(api, std::move(image));
-    attachIccProfile(api, image.get(), profile);
-    return image;
+    return uprightImage(api, std::move(image));
 }
 
 }  // namespace

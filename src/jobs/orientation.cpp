@@ -1,5 +1,7 @@
 #include "jobs/orientation.h"
 
+#include "jobs/colourprofile.h"
+
 namespace {
 
 constexpr int kUpright = 1;
@@ -62,6 +64,8 @@ FiBitmap uprightImage(const FreeImageApi& api, FiBitmap image) {
     if (orientation == kUpright)
         return image;
     const Turn turn = turnFor(orientation);
+    // The library's rotation leaves the colour profile behind.
+    const QByteArray profile = iccProfileOf(api, image.get());
     if (turn.angle != 0)
         image.reset(api.Rotate(image.get(), turn.angle, nullptr));
     if (image && turn.flipHorizontally && !api.FlipHorizontal(image.get()))
@@ -70,5 +74,6 @@ FiBitmap uprightImage(const FreeImageApi& api, FiBitmap image) {
         image.reset();
     if (image)
         forgetOrientation(api, image.get());
+    attachIccProfile(api, image.get(), profile);
     return image;
 }

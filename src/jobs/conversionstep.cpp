@@ -4,6 +4,7 @@
 #include "jobs/outputformats.h"
 #include "jobs/outputnaming.h"
 #include "jobs/pageimage.h"
+#include "jobs/photometadata.h"
 #include "jobs/replacingsave.h"
 #include "jobs/writerdepth.h"
 
@@ -87,6 +88,8 @@ bool ConversionStep::convertPages(const ConvItemData& record, FIMULTIBITMAP* mul
 bool ConversionStep::convertImage(const ConvItemData& record, FIBITMAP* image, QSize originalSize,
                                   int pageIndex) {
     const FiImage resized = resizeImage(*m_api, image, originalSize, m_recipe);
+    if (resized && m_recipe.stripMetadata)
+        removePhotoMetadata(*m_api, resized.get());
     return m_target ? appendEncoded(encodeTiffPage(*m_api, resized.get()))
                     : saveImage(record, resized.get(), pageIndex);
 }
@@ -117,7 +120,9 @@ bool ConversionStep::appendToTarget(FIBITMAP* image) {
 bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex) {
     const QString path = outputPath(record.fullPath, record.name, pageIndex, m_params);
     const OutputFormatRow* row = outputFormatAt(m_params.FormatIndex);
-    if (row && row->format == kAvifFormat)
+    // The library has no AVIF writer, and PNG gains its EXIF after the writer: both are encoded as the
+    // helpers encode them.
+    if (row && (row->format == kAvifFormat || row->format == FIF_PNG))
         return saveEncoded(path, image
                                      ? encodeImage(*m_api, image, m_params.FormatIndex, m_params.Quality, {})
                                      : QByteArray());

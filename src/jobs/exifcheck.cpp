@@ -54,7 +54,9 @@ qint64 typeSize(quint16 type) {
 }
 
 // Every entry of the directory at offset, its values and the directories it points to, inside the block.
-bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth) {
+// The offsets of the entries tagged wanted are added to found, when there is a list to fill.
+bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth, quint16 wanted = 0,
+                    QList<qint64>* found = nullptr) {
     if (depth > kMaxDirectoryDepth || !tiff.holds(offset, 2))
         return false;
     const qint64 count = tiff.u16(offset);
@@ -63,17 +65,20 @@ bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth) {
     for (qint64 i = 0; i < count; ++i) {
         const qint64 entry = offset + 2 + 12 * i;
         const quint16 tag = tiff.u16(entry);
+        if (found && tag == wanted)
+            *found << entry;
         const qint64 size = typeSize(tiff.u16(entry + 2)) * tiff.u32(entry + 4);
         const qint64 value = tiff.u32(entry + 8);
         if (size > 4 && !tiff.holds(value, size))
             return false;
         const bool pointsToDirectory =
             tag == kExifDirectory || tag == kGpsDirectory || tag == kInteropDirectory;
-        if (pointsToDirectory && !directoryHolds(tiff, value, depth + 1))
+        if (pointsToDirectory && !directoryHolds(tiff, value, depth + 1, wanted, found))
             return false;
     }
     const qint64 next = offset + 2 + 12 * count;
-    return !tiff.holds(next, 4) || tiff.u32(next) == 0 || directoryHolds(tiff, tiff.u32(next), depth + 1);
+    return !tiff.holds(next, 4) || tiff.u32(next) == 0 ||
+           directoryHolds(tiff, tiff.u32(next), depth + 1, wanted, found);
 }
 
 bool exifHolds(const QByteArray& block) {
@@ -83,6 +88,14 @@ bool exifHolds(const QByteArray& block) {
 }
 
 }  // namespace
+
+std::optional<QList<qint64>> exifEntriesTagged(const QByteArray& tiffStructure, quint16 tag) {
+    const TiffBytes tiff(tiffStructure);
+    QList<qint64> found;
+    if (!tiff.validHeader() || !directoryHolds(tiff, tiff.u32(4), 0, tag, &found))
+        return std::nullopt;
+    return found;
+}
 
 QByteArray withoutBrokenExif(const QByteArray& jpeg) {
     if (!jpeg.startsWith("\xFF\xD8"))

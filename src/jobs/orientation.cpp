@@ -1,5 +1,7 @@
 #include "jobs/orientation.h"
 
+#include "jobs/photometadata.h"
+
 namespace {
 
 constexpr int kUpright = 1;
@@ -36,12 +38,6 @@ Turn turnFor(int orientation) {
     }
 }
 
-void forgetOrientation(const FreeImageApi& api, FIBITMAP* image) {
-    api.SetMetadata(FIMD_EXIF_MAIN, image, "Orientation", nullptr);
-    // The JPEG writer stores the file's EXIF block as it was read, orientation included.
-    api.SetMetadata(FIMD_EXIF_RAW, image, nullptr, nullptr);
-}
-
 }  // namespace
 
 int exifOrientation(const FreeImageApi& api, FIBITMAP* image) {
@@ -69,6 +65,6 @@ FiBitmap uprightImage(const FreeImageApi& api, FiBitmap image) {
     if (image && turn.flipVertically && !api.FlipVertical(image.get()))
         image.reset();
     if (image)
-        forgetOrientation(api, image.get());
+        recordUpright(api, image.get());
     return image;
 }

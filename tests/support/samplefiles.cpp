@@ -1,6 +1,7 @@
 #include "support/samplefiles.h"
 
 #include "jobs/imageprep.h"
+#include "jobs/pngchunk.h"
 #include "support/toolprocess.h"
 
 #include <QFile>
@@ -26,25 +27,10 @@ QByteArray exifSegment(int orientation) {
     return segment + body;
 }
 
-quint32 crc32Of(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFU;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-    }
-    return ~crc;
-}
-
 QByteArray bigEndian32(quint32 value) {
     QByteArray bytes(4, '\0');
     qToBigEndian(value, bytes.data());
     return bytes;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data) {
-    const QByteArray typed = QByteArray(type) + data;
-    return bigEndian32(quint32(data.size())) + typed + bigEndian32(crc32Of(typed));
 }
 
 QByteArray littleEndian(quint32 value, int size) {

@@ -38,6 +38,14 @@ Turn turnFor(int orientation) {
     }
 }
 
+// The colour profile of the picture, which the library's rotation does not take over.
+QByteArray profileOf(const FreeImageApi& api, FIBITMAP* image) {
+    const FIICCPROFILE* profile = api.GetICCProfile(image);
+    return profile && profile->data && profile->size > 0
+               ? QByteArray(static_cast<const char*>(profile->data), qsizetype(profile->size))
+               : QByteArray();
+}
+
 }  // namespace
 
 int exifOrientation(const FreeImageApi& api, FIBITMAP* image) {
@@ -58,8 +66,11 @@ FiBitmap uprightImage(const FreeImageApi& api, FiBitmap image) {
     if (orientation == kUpright)
         return image;
     const Turn turn = turnFor(orientation);
+    QByteArray profile = profileOf(api, image.get());
     if (turn.angle != 0)
         image.reset(api.Rotate(image.get(), turn.angle, nullptr));
+    if (image && !profile.isEmpty() && profileOf(api, image.get()).isEmpty())
+        api.CreateICCProfile(image.get(), profile.data(), long(profile.size()));
     if (image && turn.flipHorizontally && !api.FlipHorizontal(image.get()))
         image.reset();
     if (image && turn.flipVertically && !api.FlipVertical(image.get()))

@@ -178,3 +178,21 @@ QByteArray pngProfile(const QString& path) {
     }
     return {};
 }
+
+bool writeCameraPhoto(const TestImages& images, const QString& path, const QString& byteOrder, QString* error) {
+    const QSize stored(40, 64);
+    const FiBitmap picture = images.own(images.api().Allocate(stored.width(), stored.height(), 24, 0, 0, 0));
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            RGBQUAD colour = x < stored.width() / 2 ? RGBQUAD{0, 0, 255, 0} : RGBQUAD{255, 0, 0, 0};
+            images.api().SetPixelColor(picture.get(), unsigned(x), unsigned(y), &colour);
+        }
+    }
+    return images.save(FIF_JPEG, picture.get(), path) &&
+           runTool("/usr/bin/exiftool",
+                   {"-q", "-overwrite_original", "-ExifByteOrder=" + byteOrder, "-Orientation#=6", "-Make=Acme",
+                    "-Model=Acme Z1", "-DateTimeOriginal=2024:05:06 07:08:09", "-GPSLatitude=48.1",
+                    "-GPSLatitudeRef=N", "-XMP-dc:Creator=Jo Doe", "-IPTC:Keywords=holiday",
+                    "-ICC_Profile<=/usr/share/color/icc/ghostscript/default_rgb.icc", path},
+                   nullptr, error);
+}

@@ -10,6 +10,22 @@
 
 #include <QFile>
 
+namespace {
+
+// The photo's EXIF added to a file the library's writer wrote, as encodeImage adds it for the helpers.
+bool addStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, const QByteArray& path) {
+    if (format != FIF_TIFF)
+        return true;
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray written = file.readAll();
+    const QByteArray withExif = withStoredExif(api, image, format, written);
+    return withExif == written || (file.seek(0) && file.write(withExif) == withExif.size() && file.flush());
+}
+
+}  // namespace
+
 ConversionStep::ConversionStep(const FreeImageApi* api, const ConvParams& params, const ImageRecipe& recipe,
                                WorkLog& log)
     : m_api(api), m_params(params), m_recipe(recipe), m_log(log), m_target(nullptr, FiCloseMulti{api}) {}
@@ -130,7 +146,8 @@ bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int 
     const bool saved =
         prepared && saveReplacing(path, [&](const QByteArray& tempPath) {
             return m_api->Save(FREE_IMAGE_FORMAT(m_params.OutputFormat), prepared.get(), tempPath.constData(),
-                               row ? saveFlagsFor(*row, m_params.Quality) : 0) != FALSE;
+                               row ? saveFlagsFor(*row, m_params.Quality) : 0) != FALSE &&
+                   addStoredExif(*m_api, prepared.get(), FREE_IMAGE_FORMAT(m_params.OutputFormat), tempPath);
         });
     log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
         path);

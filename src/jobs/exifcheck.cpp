@@ -1,6 +1,6 @@
 #include "jobs/exifcheck.h"
 
-#include <QtEndian>
+#include "jobs/tiffbytes.h"
 
 namespace {
 
@@ -8,50 +8,6 @@ constexpr int kMaxDirectoryDepth = 4;
 constexpr quint16 kExifDirectory = 0x8769;
 constexpr quint16 kGpsDirectory = 0x8825;
 constexpr quint16 kInteropDirectory = 0xA005;
-
-// A TIFF structure: the bytes after "Exif\0\0", read in their byte order.
-class TiffBytes {
-public:
-    explicit TiffBytes(const QByteArray& bytes) : m_bytes(bytes), m_little(bytes.startsWith("II")) {}
-
-    bool holds(qint64 offset, qint64 size) const {
-        return offset >= 0 && size >= 0 && offset + size <= m_bytes.size();
-    }
-    quint16 u16(qint64 at) const {
-        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
-        return m_little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
-    }
-    quint32 u32(qint64 at) const {
-        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
-        return m_little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
-    }
-    bool validHeader() const {
-        return holds(0, 8) && (m_bytes.startsWith("II") || m_bytes.startsWith("MM")) && u16(2) == 42;
-    }
-
-private:
-    const QByteArray& m_bytes;
-    bool m_little;
-};
-
-qint64 typeSize(quint16 type) {
-    switch (type) {
-        case 3:
-        case 8:
-            return 2;
-        case 4:
-        case 9:
-        case 11:
-        case 13:
-            return 4;
-        case 5:
-        case 10:
-        case 12:
-            return 8;
-        default:
-            return 1;
-    }
-}
 
 // Every entry of the directory at offset, its values and the directories it points to, inside the block.
 // The offsets of the entries tagged wanted are added to found, when there is a list to fill.
@@ -67,7 +23,7 @@ bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth, quint16 wan
         const quint16 tag = tiff.u16(entry);
         if (found && tag == wanted)
             *found << entry;
-        const qint64 size = typeSize(tiff.u16(entry + 2)) * tiff.u32(entry + 4);
+        const qint64 size = tiffTypeSize(tiff.u16(entry + 2)) * tiff.u32(entry + 4);
         const qint64 value = tiff.u32(entry + 8);
         if (size > 4 && !tiff.holds(value, size))
             return false;

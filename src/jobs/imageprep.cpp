@@ -293,8 +293,7 @@ QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex
                                 : QByteArray();
     const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
     const int flags = row ? saveFlagsFor(*row, quality) : 0;
-    if (format == FIF_PNG)
-        return withPngExif(api, prepared.get(), encodeInMemory(api, prepared.get(), format, flags));
-    return format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)
-                              : encodeInMemory(api, prepared.get(), format, flags);
+    return withStoredExif(api, prepared.get(), format,
+                          format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)
+                                             : encodeInMemory(api, prepared.get(), format, flags));
 }

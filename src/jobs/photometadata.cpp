@@ -2,6 +2,7 @@
 
 #include "jobs/exifcheck.h"
 #include "jobs/pngchunk.h"
+#include "jobs/tiffexif.h"
 
 #include <QtEndian>
 
@@ -87,7 +88,12 @@ QByteArray xmpOf(const FreeImageApi& api, FIBITMAP* image) {
     return packet;
 }
 
-QByteArray withPngExif(const FreeImageApi& api, FIBITMAP* image, const QByteArray& png) {
-    const QByteArray exif = exifOf(api, image);
-    return exif.isEmpty() ? png : withChunkBeforeImageData(png, pngChunk("eXIf", exif));
+QByteArray withStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format,
+                          const QByteArray& encoded) {
+    const QByteArray exif = encoded.isEmpty() ? QByteArray() : exifOf(api, image);
+    if (exif.isEmpty())
+        return encoded;
+    if (format == FIF_PNG)
+        return withChunkBeforeImageData(encoded, pngChunk("eXIf", exif));
+    return format == FIF_TIFF ? withTiffExif(encoded, exif) : encoded;
 }

@@ -20,6 +20,7 @@ QByteArray exifOf(const FreeImageApi& api, FIBITMAP* image);
 // The image's XMP packet; empty when it has none.
 QByteArray xmpOf(const FreeImageApi& api, FIBITMAP* image);
 
-// A PNG file of the image as the library's writer gave it, with the image's EXIF added in an eXIf
-// chunk: the writer stores XMP, not EXIF.
-QByteArray withPngExif(const FreeImageApi& api, FIBITMAP* image, const QByteArray& png);
+// The image encoded in format by the library's writer, with the image's EXIF added where the writer
+// leaves it out: PNG (an eXIf chunk) and TIFF (tiffexif.h). The other formats as they were encoded.
+QByteArray withStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format,
+                          const QByteArray& encoded);

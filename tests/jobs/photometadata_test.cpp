@@ -87,12 +87,9 @@ TEST_F(PhotoMetadata, KeptUprightOrRemovedInEveryRowAndPath) {
     const struct {
         int formatIndex;
         const char* name;
-        bool storesExif;  // the TIFF writer stores the XMP packet only
         bool storesIptc;
     } rows[] = {
-        {3, "JPEG", true, true},   {12, "TIFF", false, false}, {8, "PNG", true, false},
-        {14, "WebP", true, false}, {15, "AVIF", true, false},
-    };
+        {3, "JPEG", true}, {12, "TIFF", false}, {8, "PNG", false}, {14, "WebP", false}, {15, "AVIF", false}};
     for (const auto& row : rows) {
         for (const bool keepSize : {true, false}) {
             for (const int jobs : {1, 2}) {
@@ -116,13 +113,13 @@ TEST_F(PhotoMetadata, KeptUprightOrRemovedInEveryRowAndPath) {
                             EXPECT_EQ(photoTagsIn(tags), QStringList());
                             continue;
                         }
-                        EXPECT_EQ(tags.value(QStringLiteral("XMP-dc:Creator")).toString(), "Jo Doe");
+                        EXPECT_EQ(tags.value(QStringLiteral("XMP-dc:Creator")).toString(),
+                                  QStringLiteral("Jo Doe"));
                         EXPECT_EQ(tags.contains(QStringLiteral("IPTC:Keywords")), row.storesIptc);
-                        EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(),
-                                  row.storesExif ? "Acme" : "");
+                        EXPECT_EQ(tags.value(QStringLiteral("IFD0:Make")).toString(), QStringLiteral("Acme"));
                         EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(),
-                                  row.storesExif ? "2024:05:06 07:08:09" : "");
-                        EXPECT_EQ(tags.contains(QStringLiteral("GPS:GPSLatitude")), row.storesExif);
+                                  QStringLiteral("2024:05:06 07:08:09"));
+                        EXPECT_NEAR(tags.value(QStringLiteral("GPS:GPSLatitude")).toDouble(), 48.123456, 1e-6);
                     }
                     QDir(path(QStringLiteral("Converted"))).removeRecursively();
                 }

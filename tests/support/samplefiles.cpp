@@ -191,7 +191,7 @@ bool writeCameraPhoto(const TestImages& images, const QString& path, const QStri
     return images.save(FIF_JPEG, picture.get(), path) &&
            runTool("/usr/bin/exiftool",
                    {"-q", "-overwrite_original", "-ExifByteOrder=" + byteOrder, "-Orientation#=6", "-Make=Acme",
-                    "-Model=Acme Z1", "-DateTimeOriginal=2024:05:06 07:08:09", "-GPSLatitude=48.1",
+                    "-Model=Acme Z1", "-DateTimeOriginal=2024:05:06 07:08:09", "-GPSLatitude=48.123456",
                     "-GPSLatitudeRef=N", "-XMP-dc:Creator=Jo Doe", "-IPTC:Keywords=holiday",
                     "-ICC_Profile<=/usr/share/color/icc/ghostscript/default_rgb.icc", path},
                    nullptr, error);

@@ -2,6 +2,8 @@
 
 #include "jobs/tiffbytes.h"
 
+#include <QtEndian>
+
 namespace {
 
 constexpr int kMaxDirectoryDepth = 4;

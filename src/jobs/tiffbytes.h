@@ -1,28 +1,18 @@
 #pragma once
 
 #include <QByteArray>
-#include <QtEndian>
 
 // A TIFF structure (a TIFF file, or the bytes after "Exif\0\0"), read in its byte order. The bytes
-// must outlive the reader.
+// must outlive the reader; every offset read must lie inside them (holds).
 class TiffBytes {
 public:
     explicit TiffBytes(const QByteArray& bytes) : m_bytes(bytes), m_little(bytes.startsWith("II")) {}
 
-    bool holds(qint64 offset, qint64 size) const {
-        return offset >= 0 && size >= 0 && offset + size <= m_bytes.size();
-    }
-    quint16 u16(qint64 at) const {
-        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
-        return m_little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
-    }
-    quint32 u32(qint64 at) const {
-        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
-        return m_little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
-    }
-    bool validHeader() const {
-        return holds(0, 8) && (m_bytes.startsWith("II") || m_bytes.startsWith("MM")) && u16(2) == 42;
-    }
+    bool holds(qint64 offset, qint64 size) const;
+    quint16 u16(qint64 at) const;
+    quint32 u32(qint64 at) const;
+    // "II" or "MM", then 42.
+    bool validHeader() const;
     bool little() const { return m_little; }
     const QByteArray& bytes() const { return m_bytes; }
 

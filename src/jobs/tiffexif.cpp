@@ -4,6 +4,7 @@
 #include "jobs/tiffbytes.h"
 
 #include <QList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,8 @@ constexpr quint16 kInteropDirectory = 0xA005;
 constexpr quint16 kMakerNote = 0x927C;  // its own offsets would point nowhere once moved
 constexpr quint16 kLongType = 4;
 
-// The tags of the block's first directory that describe the photo rather than the stored picture.
+// The tags of the block's first directory that describe the photo rather than the stored picture:
+// description, camera make and model, date, artist, copyright, and the EXIF and GPS directories.
 constexpr std::array<quint16, 8> kPhotoTags{0x010E, 0x010F, 0x0110,         0x0132,
                                             0x013B, 0x8298, kExifDirectory, kGpsDirectory};
 

@@ -2,6 +2,7 @@
 
 #include "jobs/exifcheck.h"
 #include "jobs/pngchunk.h"
+#include "jobs/tiffbytes.h"
 #include "jobs/tiffexif.h"
 
 #include <QtEndian>
@@ -39,16 +40,11 @@ bool setRawUpright(const FreeImageApi& api, FITAG* raw) {
     const auto entries = exifEntriesTagged(structure, kOrientationTag);
     if (!entries)
         return false;
-    const bool little = structure.startsWith("II");
+    const TiffBytes fields(structure);
     for (const qint64 entry : *entries) {
-        const auto u16At = [&](qint64 at) {
-            return little ? qFromLittleEndian<quint16>(tiff + at) : qFromBigEndian<quint16>(tiff + at);
-        };
-        const quint32 count =
-            little ? qFromLittleEndian<quint32>(tiff + entry + 4) : qFromBigEndian<quint32>(tiff + entry + 4);
-        if (u16At(entry + 2) != kShortType || count != 1)
+        if (fields.u16(entry + 2) != kShortType || fields.u32(entry + 4) != 1)
             return false;
-        if (little)
+        if (fields.little())
             qToLittleEndian<quint16>(kUpright, tiff + entry + 8);
         else
             qToBigEndian<quint16>(kUpright, tiff + entry + 8);

@@ -41,6 +41,7 @@ void readWindow(SettingsStore& store, MainSettings& s) {
 void readImageOptions(SettingsStore& store, MainSettings& s) {
     s.ImageConvertFormat = store.integer(name("ImageConvertFormat"), s.ImageConvertFormat);
     s.ImageConvertQuality = store.integer(name("ImageConvertQuality"), s.ImageConvertQuality);
+    s.ImageConvertStripMetadata = store.boolean(name("ImageConvertStripMetadata"), s.ImageConvertStripMetadata);
     if (s.ImageConvertFormat == kTiffFormatIndex)
         s.SaveToTiff = store.boolean(name("SaveToTiff"), s.SaveToTiff);
     s.ImageAsItIs = store.boolean(name("ImageAsItIs"), s.ImageAsItIs);
@@ -119,6 +120,7 @@ void writeWindowAndList(Writer& w, const MainSettings& s) {
 void writeImageOptions(Writer& w, const MainSettings& s) {
     w.integer("ImageConvertFormat", s.ImageConvertFormat);
     w.integer("ImageConvertQuality", s.ImageConvertQuality);
+    w.boolean("ImageConvertStripMetadata", s.ImageConvertStripMetadata);
     w.integer("MultiBitmapSaving", s.MultiBitmapSaving);
     w.boolean("SaveToTiff", s.SaveToTiff);
     w.boolean("ImageAsItIs", s.ImageAsItIs);

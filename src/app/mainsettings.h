@@ -29,6 +29,7 @@ struct MainSettings {
     int DirTreeWidth = 217;
     int ImageConvertFormat = 0;
     int ImageConvertQuality = 0;  // of the lossy rows: 0 default, 1 to 100, 101 lossless
+    bool ImageConvertStripMetadata = false;  // "Remove location and camera data"
     bool SaveToTiff = false;
     int MultiBitmapSaving = 0;
     bool ImageAsItIs = true;

@@ -307,6 +307,7 @@ private:
     QComboBox* cbxImageConvertTo = nullptr;
     class QualityBox* edtImageQuality = nullptr;
     QCheckBox* cbxSaveToTiff = nullptr;
+    QCheckBox* cbxStripMetadata = nullptr;
     QComboBox* cbxMultiBitmapSaving = nullptr;
     QCheckBox* cbxImageAsItIs = nullptr;
     QLineEdit* edtImageWidth = nullptr;

@@ -307,6 +307,7 @@ ConvOptions TfrmMain::conversionOptions() const {
     o.extensions = m_imageExtensions;
     o.formatIndex = cbxImageConvertTo->currentIndex();
     o.quality = edtImageQuality->value();
+    o.stripMetadata = cbxStripMetadata->isChecked();
     return o;
 }
 

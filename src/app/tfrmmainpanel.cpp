@@ -202,6 +202,7 @@ QWidget* TfrmMain::makeImagesPanel() {
     edtImageQuality->setEnabled(false);
     cbxSaveToTiff = makeCheckBox("cbxSaveToTiff", "Build single tiff file", p);
     cbxSaveToTiff->setEnabled(false);
+    cbxStripMetadata = makeCheckBox("cbxStripMetadata", "Remove location and camera data", p);
     // Kept for the conversion's multi-page rule; not offered on screen.
     cbxMultiBitmapSaving =
         makeSelector("cbxMultiBitmapSaving",
@@ -216,6 +217,7 @@ QWidget* TfrmMain::makeImagesPanel() {
     column->addWidget(cbxImageConvertTo);
     column->addLayout(row({new QLabel(QStringLiteral("Quality :"), p), edtImageQuality}));
     column->addWidget(cbxSaveToTiff);
+    column->addWidget(cbxStripMetadata);
     column->addWidget(makeSizeGroup(p));
     column->addWidget(rule(p));
     column->addWidget(makePrintingGroup(p));

@@ -55,6 +55,7 @@ void TfrmMain::applyListSettings(const MainSettings& s) {
 void TfrmMain::applyImageSettings(const MainSettings& s) {
     cbxImageConvertTo->setCurrentIndex(s.ImageConvertFormat);
     edtImageQuality->setValue(s.ImageConvertQuality);
+    cbxStripMetadata->setChecked(s.ImageConvertStripMetadata);
     offerQualityForFormat();
     if (s.ImageConvertFormat == kTiffFormatIndex) {
         cbxSaveToTiff->setChecked(s.SaveToTiff);
@@ -157,6 +158,7 @@ MainSettings TfrmMain::collectSettings() const {
     s.DirTreeWidth = m_dirTreeWidth;
     s.ImageConvertFormat = cbxImageConvertTo->currentIndex();
     s.ImageConvertQuality = edtImageQuality->value();
+    s.ImageConvertStripMetadata = cbxStripMetadata->isChecked();
     s.MultiBitmapSaving = cbxMultiBitmapSaving->currentIndex();
     s.SaveToTiff = cbxSaveToTiff->isChecked();
     s.ImageAsItIs = cbxImageAsItIs->isChecked();
@@ -235,6 +237,7 @@ void TfrmMain::resetImageOptions() {
     cbxImageConvertTo->setCurrentIndex(0);
     edtImageQuality->setValue(kDefaultQuality);
     edtImageQuality->setEnabled(false);
+    cbxStripMetadata->setChecked(false);
     cbxSaveToTiff->setChecked(false);
     cbxSaveToTiff->setEnabled(false);
     cbxMultiBitmapSaving->setCurrentIndex(0);

@@ -14,12 +14,14 @@ const char* const kConvertUsage =
     "usage: vantorix-batch convert [--to FORMAT] [--box WxH [--units px|in|cm]] [--subfolders] "
     "[--all-files]\n"
     "                              [--out DIR] [--single-tiff] [--log FILE] [--quiet] [--jobs N]\n"
-    "                              [--quality Q] [--no-preshrink] FOLDER [NAME...]\n"
+    "                              [--quality Q] [--strip-metadata] [--no-preshrink] FOLDER [NAME...]\n"
     "\n"
     "Converts the images of FOLDER (or only the entries NAME...) into FORMAT:\n"
     "  bmp gif ico jpg pbm pbmraw pgm pgmraw png ppm ppmraw tga tif xpm webp avif   (default bmp)\n"
     "  --quality Q     jpg, webp and avif: 1 to 100, lossless (webp; the others at 100) or default\n"
     "                  (each writer's own: jpg 75, webp 75, avif libheif's)\n"
+    "  --strip-metadata\n"
+    "                  write no EXIF, XMP or IPTC (camera, date, place); colour profiles stay\n"
     "  --box WxH       scale every image into the box, keeping proportions (default: sizes kept)\n"
     "  --units U       px (default), in (72 pixels each) or cm (28 pixels each)\n"
     "  --subfolders    also convert the images in the folders below FOLDER\n"
@@ -95,10 +97,11 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
     const QCommandLineOption quiet(QStringLiteral("quiet"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), {}, QStringLiteral("N"));
     const QCommandLineOption noPreshrink(QStringLiteral("no-preshrink"));
+    const QCommandLineOption stripMetadata(QStringLiteral("strip-metadata"));
     const QCommandLineOption quality(QStringLiteral("quality"), {}, QStringLiteral("Q"),
                                      QStringLiteral("default"));
-    parser.addOptions(
-        {to, box, units, subfolders, allFiles, out, singleTiff, log, quiet, jobs, noPreshrink, quality});
+    parser.addOptions({to, box, units, subfolders, allFiles, out, singleTiff, log, quiet, jobs, noPreshrink,
+                       quality, stripMetadata});
     if (!parser.parse(QStringList{QStringLiteral("convert")} + args))
         return UsageError{parser.errorText()};
 
@@ -125,6 +128,7 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
     ConvOptions& o = request.options;
     o.formatIndex = format->index;
     o.quality = *qualityValue;
+    o.stripMetadata = parser.isSet(stripMetadata);
     o.singleTiff = parser.isSet(singleTiff);
     o.includeSubfolders = parser.isSet(subfolders);
     o.saveToOther = parser.isSet(out);

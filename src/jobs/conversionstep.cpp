@@ -4,10 +4,27 @@
 #include "jobs/outputformats.h"
 #include "jobs/outputnaming.h"
 #include "jobs/pageimage.h"
+#include "jobs/photometadata.h"
 #include "jobs/replacingsave.h"
 #include "jobs/writerdepth.h"
 
 #include <QFile>
+
+namespace {
+
+// The photo's EXIF added to a file the library's writer wrote, as encodeImage adds it for the helpers.
+bool addStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, const QByteArray& path) {
+    if (format != FIF_TIFF)
+        return true;
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray written = file.readAll();
+    const QByteArray withExif = withStoredExif(api, image, format, written);
+    return withExif == written || (file.seek(0) && file.write(withExif) == withExif.size() && file.flush());
+}
+
+}  // namespace
 
 ConversionStep::ConversionStep(const FreeImageApi* api, const ConvParams& params, const ImageRecipe& recipe,
                                WorkLog& log)
@@ -87,6 +104,8 @@ bool ConversionStep::convertPages(const ConvItemData& record, FIMULTIBITMAP* mul
 bool ConversionStep::convertImage(const ConvItemData& record, FIBITMAP* image, QSize originalSize,
                                   int pageIndex) {
     const FiImage resized = resizeImage(*m_api, image, originalSize, m_recipe);
+    if (resized && m_recipe.stripMetadata)
+        removePhotoMetadata(*m_api, resized.get());
     return m_target ? appendEncoded(encodeTiffPage(*m_api, resized.get()))
                     : saveImage(record, resized.get(), pageIndex);
 }
@@ -117,7 +136,9 @@ bool ConversionStep::appendToTarget(FIBITMAP* image) {
 bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex) {
     const QString path = outputPath(record.fullPath, record.name, pageIndex, m_params);
     const OutputFormatRow* row = outputFormatAt(m_params.FormatIndex);
-    if (row && row->format == kAvifFormat)
+    // The library has no AVIF writer, and PNG gains its EXIF after the writer: both are encoded as the
+    // helpers encode them.
+    if (row && (row->format == kAvifFormat || row->format == FIF_PNG))
         return saveEncoded(path, image
                                      ? encodeImage(*m_api, image, m_params.FormatIndex, m_params.Quality, {})
                                      : QByteArray());
@@ -125,7 +146,8 @@ bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int 
     const bool saved =
         prepared && saveReplacing(path, [&](const QByteArray& tempPath) {
             return m_api->Save(FREE_IMAGE_FORMAT(m_params.OutputFormat), prepared.get(), tempPath.constData(),
-                               row ? saveFlagsFor(*row, m_params.Quality) : 0) != FALSE;
+                               row ? saveFlagsFor(*row, m_params.Quality) : 0) != FALSE &&
+                   addStoredExif(*m_api, prepared.get(), FREE_IMAGE_FORMAT(m_params.OutputFormat), tempPath);
         });
     log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
         path);

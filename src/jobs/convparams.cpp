@@ -37,6 +37,7 @@ std::optional<ConvParams> convParamsFrom(const ConvOptions& options, const QLoca
     p.TargetHeight = *height;
     p.Extensions = options.extensions;
     p.Quality = options.quality;
+    p.StripMetadata = options.stripMetadata;
     if (const OutputFormatRow* row = outputFormatAt(options.formatIndex)) {
         p.FormatIndex = row->index;
         p.OutputFormat = row->format;

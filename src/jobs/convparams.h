@@ -34,6 +34,7 @@ struct ConvOptions {
     ImageExtensions extensions;
     int formatIndex = 0;  // row of the output format table
     int quality = 0;      // "Quality :" of the lossy rows: 0 default, 1 to 100, 101 lossless
+    bool stripMetadata = false;  // "Remove location and camera data"
 };
 
 // The snapshot a conversion job works from, taken once at its start.
@@ -53,6 +54,7 @@ struct ConvParams {
     int OutputFormat = 0;  // the library's format identifier
     QString OutputExt;     // upper case, no dot; empty when no row is chosen
     int Quality = 0;       // of the lossy rows: kDefaultQuality, 1 to 100 or kLosslessQuality
+    bool StripMetadata = false;  // no EXIF, XMP or IPTC in the outputs; colour profiles stay
 };
 
 // Reads the size texts as decimal numbers of the locale and turns them into pixels; looks up the

@@ -1,5 +1,7 @@
 #include "jobs/exifcheck.h"
 
+#include "jobs/tiffbytes.h"
+
 #include <QtEndian>
 
 namespace {
@@ -9,52 +11,10 @@ constexpr quint16 kExifDirectory = 0x8769;
 constexpr quint16 kGpsDirectory = 0x8825;
 constexpr quint16 kInteropDirectory = 0xA005;
 
-// A TIFF structure: the bytes after "Exif\0\0", read in their byte order.
-class TiffBytes {
-public:
-    explicit TiffBytes(const QByteArray& bytes) : m_bytes(bytes), m_little(bytes.startsWith("II")) {}
-
-    bool holds(qint64 offset, qint64 size) const {
-        return offset >= 0 && size >= 0 && offset + size <= m_bytes.size();
-    }
-    quint16 u16(qint64 at) const {
-        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
-        return m_little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
-    }
-    quint32 u32(qint64 at) const {
-        const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData()) + at;
-        return m_little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
-    }
-    bool validHeader() const {
-        return holds(0, 8) && (m_bytes.startsWith("II") || m_bytes.startsWith("MM")) && u16(2) == 42;
-    }
-
-private:
-    const QByteArray& m_bytes;
-    bool m_little;
-};
-
-qint64 typeSize(quint16 type) {
-    switch (type) {
-        case 3:
-        case 8:
-            return 2;
-        case 4:
-        case 9:
-        case 11:
-        case 13:
-            return 4;
-        case 5:
-        case 10:
-        case 12:
-            return 8;
-        default:
-            return 1;
-    }
-}
-
 // Every entry of the directory at offset, its values and the directories it points to, inside the block.
-bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth) {
+// The offsets of the entries tagged wanted are added to found, when there is a list to fill.
+bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth, quint16 wanted = 0,
+                    QList<qint64>* found = nullptr) {
     if (depth > kMaxDirectoryDepth || !tiff.holds(offset, 2))
         return false;
     const qint64 count = tiff.u16(offset);
@@ -63,17 +23,20 @@ bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth) {
     for (qint64 i = 0; i < count; ++i) {
         const qint64 entry = offset + 2 + 12 * i;
         const quint16 tag = tiff.u16(entry);
-        const qint64 size = typeSize(tiff.u16(entry + 2)) * tiff.u32(entry + 4);
+        if (found && tag == wanted)
+            *found << entry;
+        const qint64 size = tiffTypeSize(tiff.u16(entry + 2)) * tiff.u32(entry + 4);
         const qint64 value = tiff.u32(entry + 8);
         if (size > 4 && !tiff.holds(value, size))
             return false;
         const bool pointsToDirectory =
             tag == kExifDirectory || tag == kGpsDirectory || tag == kInteropDirectory;
-        if (pointsToDirectory && !directoryHolds(tiff, value, depth + 1))
+        if (pointsToDirectory && !directoryHolds(tiff, value, depth + 1, wanted, found))
             return false;
     }
     const qint64 next = offset + 2 + 12 * count;
-    return !tiff.holds(next, 4) || tiff.u32(next) == 0 || directoryHolds(tiff, tiff.u32(next), depth + 1);
+    return !tiff.holds(next, 4) || tiff.u32(next) == 0 ||
+           directoryHolds(tiff, tiff.u32(next), depth + 1, wanted, found);
 }
 
 bool exifHolds(const QByteArray& block) {
@@ -83,6 +46,14 @@ bool exifHolds(const QByteArray& block) {
 }
 
 }  // namespace
+
+std::optional<QList<qint64>> exifEntriesTagged(const QByteArray& tiffStructure, quint16 tag) {
+    const TiffBytes tiff(tiffStructure);
+    QList<qint64> found;
+    if (!tiff.validHeader() || !directoryHolds(tiff, tiff.u32(4), 0, tag, &found))
+        return std::nullopt;
+    return found;
+}
 
 QByteArray withoutBrokenExif(const QByteArray& jpeg) {
     if (!jpeg.startsWith("\xFF\xD8"))

@@ -1,6 +1,7 @@
 #include "jobs/fileconversion.h"
 
 #include "jobs/pageimage.h"
+#include "jobs/photometadata.h"
 
 #include <QFile>
 
@@ -13,6 +14,8 @@ PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize original
     const FiImage resized = resizeImage(api, image, originalSize, request.recipe);
     if (!resized)
         return page;
+    if (request.recipe.stripMetadata)
+        removePhotoMetadata(api, resized.get());
     page.data = request.forSingleTiff ? encodeTiffPage(api, resized.get())
                                       : encodeImage(api, resized.get(), request.recipe.formatIndex,
                                                     request.recipe.quality, scratchFile);

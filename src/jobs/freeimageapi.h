@@ -66,6 +66,7 @@ struct FreeImageApi {
     decltype(&::FreeImage_SetMetadata) SetMetadata = nullptr;
     decltype(&::FreeImage_GetTagType) GetTagType = nullptr;
     decltype(&::FreeImage_GetTagValue) GetTagValue = nullptr;
+    decltype(&::FreeImage_GetTagLength) GetTagLength = nullptr;
     decltype(&::FreeImage_Rotate) Rotate = nullptr;
     decltype(&::FreeImage_FlipHorizontal) FlipHorizontal = nullptr;
     decltype(&::FreeImage_FlipVertical) FlipVertical = nullptr;

@@ -36,8 +36,8 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(GetComplexChannel) && VTX_RESOLVE(ConvertToStandardType) && VTX_RESOLVE(ToneMapping) &&
            VTX_RESOLVE(GetICCProfile) && VTX_RESOLVE(CreateICCProfile) && VTX_RESOLVE(DestroyICCProfile) &&
            VTX_RESOLVE(GetMetadata) && VTX_RESOLVE(SetMetadata) && VTX_RESOLVE(GetTagType) &&
-           VTX_RESOLVE(GetTagValue) && VTX_RESOLVE(Rotate) && VTX_RESOLVE(FlipHorizontal) &&
-           VTX_RESOLVE(FlipVertical);
+           VTX_RESOLVE(GetTagValue) && VTX_RESOLVE(GetTagLength) && VTX_RESOLVE(Rotate) &&
+           VTX_RESOLVE(FlipHorizontal) && VTX_RESOLVE(FlipVertical);
 #undef VTX_RESOLVE
 }
 

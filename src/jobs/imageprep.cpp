@@ -9,6 +9,7 @@
 #include "jobs/orientation.h"
 #include "jobs/outputformats.h"
 #include "jobs/pcxplanes.h"
+#include "jobs/photometadata.h"
 #include "jobs/pngmending.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
@@ -99,8 +100,8 @@ int avifQuality(int quality) {
 }  // namespace
 
 ImageRecipe ImageRecipe::from(const ConvParams& params, bool preshrink) {
-    return {params.KeepSize,    params.TargetWidth, params.TargetHeight,
-            params.FormatIndex, params.Quality,     preshrink};
+    return {params.KeepSize, params.TargetWidth, params.TargetHeight, params.FormatIndex,
+            params.Quality,  preshrink,          params.StripMetadata};
 }
 
 FiImage FiImage::borrow(FIBITMAP* image) {
@@ -335,6 +336,7 @@ QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex
                                 : QByteArray();
     const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
     const int flags = row ? saveFlagsFor(*row, quality) : 0;
-    return format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)
-                              : encodeInMemory(api, prepared.get(), format, flags);
+    return withStoredExif(api, prepared.get(), format,
+                          format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)
+                                             : encodeInMemory(api, prepared.get(), format, flags));
 }

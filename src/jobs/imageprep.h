@@ -15,6 +15,7 @@ struct ImageRecipe {
     int formatIndex = -1;   // row of the output format table
     int quality = 0;        // of the lossy rows: kDefaultQuality, 1 to 100 or kLosslessQuality
     bool preshrink = true;  // decode JPEGs at a reduced scale when they are scaled down anyway
+    bool stripMetadata = false;  // no EXIF, XMP or IPTC in the outputs
 
     static ImageRecipe from(const ConvParams& params, bool preshrink);
 };

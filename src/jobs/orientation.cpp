@@ -1,6 +1,7 @@
 #include "jobs/orientation.h"
 
 #include "jobs/colourprofile.h"
+#include "jobs/photometadata.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ Turn turnFor(int orientation) {
     }
 }
 
-void forgetOrientation(const FreeImageApi& api, FIBITMAP* image) {
-    api.SetMetadata(FIMD_EXIF_MAIN, image, "Orientation", nullptr);
-    // The JPEG writer stores the file's EXIF block as it was read, orientation included.
-    api.SetMetadata(FIMD_EXIF_RAW, image, nullptr, nullptr);
-}
-
 }  // namespace
 
 int exifOrientation(const FreeImageApi& api, FIBITMAP* image) {
@@ -73,7 +68,7 @@ FiBitmap uprightImage(const FreeImageApi& api, FiBitmap image) {
     if (image && turn.flipVertically && !api.FlipVertical(image.get()))
         image.reset();
     if (image)
-        forgetOrientation(api, image.get());
+        recordUpright(api, image.get());
     attachIccProfile(api, image.get(), profile);
     return image;
 }

@@ -13,6 +13,7 @@ int exifOrientation(const FreeImageApi& api, FIBITMAP* image);
 // The size a picture stored at size shows upright: sides swapped for the quarter turns (5 to 8).
 QSize uprightSize(QSize size, int orientation);
 
-// The image turned upright for its own orientation, the tag removed so that no writer stores it with
-// the turned pixels. The image itself when it is upright already; null when the library cannot turn it.
+// The image turned upright for its own orientation, its EXIF recording it as upright so that no writer
+// stores the old orientation with the turned pixels. The image itself when it is upright already; null when
+// the library cannot turn it.
 FiBitmap uprightImage(const FreeImageApi& api, FiBitmap image);

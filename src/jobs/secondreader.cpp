@@ -1,5 +1,6 @@
 #include "jobs/secondreader.h"
 
+#include "jobs/photometadata.h"
 #include "readers/readermodule.h"
 
 #include <QFile>
@@ -124,10 +125,17 @@ QByteArray SecondReader::writeAvif(const FreeImageApi& api, FIBITMAP* image, int
                                        nullptr};
     const FIICCPROFILE* profile = api.GetICCProfile(image);
     const bool hasProfile = profile && profile->data && profile->size > 0;
+    const QByteArray exif = exifOf(api, image);
+    const QByteArray xmp = xmpOf(api, image);
+    const VantorixPictureMetadata metadata{
+        hasProfile ? static_cast<const unsigned char*>(profile->data) : nullptr,
+        hasProfile ? profile->size : 0,
+        reinterpret_cast<const unsigned char*>(exif.constData()),
+        exif.size(),
+        reinterpret_cast<const unsigned char*>(xmp.constData()),
+        xmp.size()};
     VantorixEncodedFile file{};
-    if (!reinterpret_cast<VantorixWriteAvif>(m_writeAvif)(
-            &picture, quality, hasProfile ? static_cast<const unsigned char*>(profile->data) : nullptr,
-            hasProfile ? profile->size : 0, &file))
+    if (!reinterpret_cast<VantorixWriteAvif>(m_writeAvif)(&picture, quality, &metadata, &file))
         return {};
     QByteArray bytes(reinterpret_cast<const char*>(file.bytes), qsizetype(file.size));
     reinterpret_cast<VantorixReleaseFile>(m_releaseFile)(&file);

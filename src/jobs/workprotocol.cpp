@@ -33,9 +33,9 @@ std::optional<QByteArray> takeFrame(QByteArray& buffer) {
 QByteArray encodeRequest(const WorkRequest& r) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << kRequestTag << r.id << qint32(r.task) << qint32(r.page) << r.path << r.recipe.keepSize << qint32(r.recipe.targetWidth)
-        << qint32(r.recipe.targetHeight) << qint32(r.recipe.formatIndex) << qint32(r.recipe.quality) << r.recipe.preshrink
-        << r.forSingleTiff;
+    out << kRequestTag << r.id << qint32(r.task) << qint32(r.page) << r.path << r.recipe.keepSize
+        << qint32(r.recipe.targetWidth) << qint32(r.recipe.targetHeight) << qint32(r.recipe.formatIndex)
+        << qint32(r.recipe.quality) << r.recipe.preshrink << r.recipe.stripMetadata << r.forSingleTiff;
     return bytes;
 }
 
@@ -44,8 +44,8 @@ std::optional<WorkRequest> decodeRequest(const QByteArray& payload) {
     quint32 tag = 0;
     qint32 task = 0, page = 0, width = 0, height = 0, format = 0, quality = 0;
     WorkRequest r;
-    in >> tag >> r.id >> task >> page >> r.path >> r.recipe.keepSize >> width >> height >> format >> quality >> r.recipe.preshrink >>
-        r.forSingleTiff;
+    in >> tag >> r.id >> task >> page >> r.path >> r.recipe.keepSize >> width >> height >> format >>
+        quality >> r.recipe.preshrink >> r.recipe.stripMetadata >> r.forSingleTiff;
     if (tag != kRequestTag || in.status() != QDataStream::Ok || task < int(WorkRequest::Task::Convert) ||
         task > int(WorkRequest::Task::PrintPage))
         return std::nullopt;

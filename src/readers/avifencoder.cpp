@@ -36,11 +36,23 @@ HeifOwned<heif_image> rgbImageOf(const VantorixDecodedImage& picture) {
     return image;
 }
 
+// The EXIF block and the XMP packet, attached to the encoded image.
+bool addMetadata(heif_context* context, const heif_image_handle* handle, const AvifMetadata& metadata) {
+    if (!metadata.exif.isEmpty() &&
+        !ok(heif_context_add_exif_metadata(context, handle, metadata.exif.constData(),
+                                           int(metadata.exif.size()))))
+        return false;
+    return metadata.xmp.isEmpty() ||
+           ok(heif_context_add_XMP_metadata(context, handle, metadata.xmp.constData(),
+                                            int(metadata.xmp.size())));
+}
+
 }  // namespace
 
-QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const QByteArray& profile) {
+QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const AvifMetadata& metadata) {
     const HeifOwned<heif_context> context(heif_context_alloc());
     const HeifOwned<heif_image> image = context ? rgbImageOf(picture) : nullptr;
+    const QByteArray& profile = metadata.profile;
     if (image && !profile.isEmpty() &&
         !ok(heif_image_set_raw_color_profile(image.get(), "prof", profile.constData(),
                                              size_t(profile.size()))))
@@ -51,7 +63,11 @@ QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const QB
     const HeifOwned<heif_encoder> encoder(rawEncoder);
     if (quality > 0 && !ok(heif_encoder_set_lossy_quality(encoder.get(), quality)))
         return {};
-    if (!ok(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, nullptr)))
+    heif_image_handle* rawHandle = nullptr;
+    if (!ok(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, &rawHandle)))
+        return {};
+    const HeifOwned<heif_image_handle> handle(rawHandle);
+    if (!addMetadata(context.get(), handle.get(), metadata))
         return {};
     QByteArray file;
     heif_writer writer{1, appendTo};

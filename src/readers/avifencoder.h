@@ -4,7 +4,13 @@
 
 #include <QByteArray>
 
-// An AVIF file of the picture through libheif's AV1 encoder, its alpha and its ICC profile (when
-// profile is not empty) kept; quality from 1 to 100, or 0 for the encoder's default. Empty when the
-// encoder fails.
-QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const QByteArray& profile);
+// What the file stores beside the pixels; each part is left out when it is empty.
+struct AvifMetadata {
+    QByteArray profile;  // ICC colour profile
+    QByteArray exif;     // the TIFF structure of an EXIF block
+    QByteArray xmp;      // XMP packet
+};
+
+// An AVIF file of the picture through libheif's AV1 encoder, its alpha and metadata kept; quality from
+// 1 to 100, or 0 for the encoder's default. Empty when the encoder fails.
+QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const AvifMetadata& metadata);

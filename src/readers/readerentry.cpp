@@ -86,6 +86,12 @@ QImage readWithQt(const QByteArray& path, int page) {
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
+// The size bytes at data, not copied; empty when size is not above 0.
+QByteArray bytesOf(const unsigned char* data, long long size) {
+    return size > 0 ? QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))
+                    : QByteArray();
+}
+
 DecodedPicture decode(const QByteArray& path, int page) {
     const QByteArray head = headOf(path);
     DecodedPicture picture;
@@ -140,15 +146,14 @@ __attribute__((visibility("default"))) void vantorix_release_image_v1(VantorixDe
     image->pixels = nullptr;
 }
 
-__attribute__((visibility("default"))) int vantorix_write_avif_v2(const VantorixDecodedImage* picture,
-                                                                  int quality, const unsigned char* profile,
-                                                                  long long profileSize,
+__attribute__((visibility("default"))) int vantorix_write_avif_v3(const VantorixDecodedImage* picture,
+                                                                  int quality,
+                                                                  const VantorixPictureMetadata* metadata,
                                                                   VantorixEncodedFile* out) {
-    const QByteArray colours =
-        profileSize > 0
-            ? QByteArray::fromRawData(reinterpret_cast<const char*>(profile), qsizetype(profileSize))
-            : QByteArray();
-    auto owner = std::make_unique<QByteArray>(encodeAvif(*picture, quality, colours));
+    const AvifMetadata carried{bytesOf(metadata->profile, metadata->profileSize),
+                               bytesOf(metadata->exif, metadata->exifSize),
+                               bytesOf(metadata->xmp, metadata->xmpSize)};
+    auto owner = std::make_unique<QByteArray>(encodeAvif(*picture, quality, carried));
     if (owner->isEmpty())
         return 0;
     out->bytes = reinterpret_cast<const unsigned char*>(owner->constData());

@@ -32,12 +32,21 @@ struct VantorixEncodedFile {
     void* owner;  // the module's, given back with the release function
 };
 
+// What a picture carries beside its pixels, each part absent when its size is 0: the ICC colour
+// profile, the EXIF block (the TIFF structure that follows "Exif\0\0") and the XMP packet.
+struct VantorixPictureMetadata {
+    const unsigned char* profile;
+    long long profileSize;
+    const unsigned char* exif;
+    long long exifSize;
+    const unsigned char* xmp;
+    long long xmpSize;
+};
+
 // Encodes the picture (laid out as a decoded page is) as an AVIF file at quality 1 to 100, or the
-// encoder's default for 0, with the ICC profile of profileSize bytes when there is one (profileSize
-// above 0); 1 on success.
+// encoder's default for 0, with the metadata the picture carries; 1 on success.
 using VantorixWriteAvif = int (*)(const VantorixDecodedImage* picture, int quality,
-                                  const unsigned char* profile, long long profileSize,
-                                  VantorixEncodedFile* file);
+                                  const VantorixPictureMetadata* metadata, VantorixEncodedFile* file);
 // Frees what a successful write gave.
 using VantorixReleaseFile = void (*)(VantorixEncodedFile* file);
 }
@@ -45,5 +54,5 @@ using VantorixReleaseFile = void (*)(VantorixEncodedFile* file);
 #define VANTORIX_READ_IMAGE "vantorix_read_image_v1"
 #define VANTORIX_RELEASE_IMAGE "vantorix_release_image_v1"
 #define VANTORIX_IMAGE_PROFILE "vantorix_image_profile_v1"
-#define VANTORIX_WRITE_AVIF "vantorix_write_avif_v2"
+#define VANTORIX_WRITE_AVIF "vantorix_write_avif_v3"
 #define VANTORIX_RELEASE_FILE "vantorix_release_file_v1"

@@ -164,6 +164,30 @@ TEST_F(MainWindowSettings, TheQualityLoadsAndIsOfferedForTheLossyRowsOnly) {
     }
 }
 
+// "Remove location and camera data" loads with the settings and is written back; a settings file from
+// before the option loads with it off.
+TEST_F(MainWindowSettings, RemovingPhotoDataLoadsOffFromAnOlderFileAndIsWrittenBack) {
+    const struct {
+        QByteArray settings;
+        bool checked;
+        QByteArray written;
+    } cases[] = {
+        {"ImageConvertFormat=3\nImageConvertQuality=40\n", false, "0"},
+        {"ImageConvertStripMetadata=1\n", true, "1"},
+        {"ImageConvertStripMetadata=0\n", false, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
+        writeSettings(c.settings);
+        auto w = open();
+        auto* box = find<QCheckBox>(*w, "cbxStripMetadata");
+        EXPECT_EQ(box->text(), "Remove location and camera data");
+        EXPECT_EQ(box->isChecked(), c.checked);
+        closeWith(*w, QMessageBox::Yes);
+        EXPECT_TRUE(settingsText().contains("ImageConvertStripMetadata=" + c.written + "\n"));
+    }
+}
+
 TEST_F(MainWindowSettings, ClosingMaximizedKeepsTheLastNormalBounds) {
     writeSettings("WindowWidth=700\nWindowHeight=500\nFullListMode=2\nUpFTPPort=abc\n");
     auto w = open();

@@ -1,5 +1,6 @@
 // vantorix-batch convert, run as a user would run it.
 #include "support/convjobfixture.h"
+#include "support/samplefiles.h"
 #include "support/toolprocess.h"
 
 #include <QProcess>
@@ -167,6 +168,24 @@ TEST_F(BatchConvert, InterruptFinishesTheFileInProgressAndTheLog) {
     EXPECT_EQ(lines.last(), QStringLiteral("Total images converted : %1").arg(converted));
     // Every file the log opened was finished: no file is logged without its result.
     EXPECT_EQ(lines.filter("Open image : ").size(), converted);
+}
+
+// --strip-metadata reaches the conversion: the camera a photo records is kept without it, left out with it.
+TEST_F(BatchConvert, StripMetadataLeavesOutTheCamera) {
+    QString error;
+    ASSERT_TRUE(writeCameraPhoto(images, path("photo.jpg"), "II", &error)) << error.toStdString();
+    const struct {
+        QStringList options;
+        QByteArray camera;
+    } cases[] = {{{}, "Acme\n"}, {{"--strip-metadata"}, ""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(convert(QStringList{"--quiet", "--to", "jpg"} + c.options + QStringList{root()}).exitCode,
+                  0);
+        QByteArray camera;
+        EXPECT_TRUE(
+            runTool("/usr/bin/exiftool", {"-s3", "-Make", path("Converted/photo.JPG")}, &camera, &error));
+        EXPECT_EQ(camera, c.camera) << c.options.join(' ').toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/samplefiles.h"
 
 #include "jobs/imageprep.h"
+#include "jobs/pngchunk.h"
 #include "support/toolprocess.h"
 
 #include <QFile>
@@ -26,25 +27,10 @@ QByteArray exifSegment(int orientation) {
     return segment + body;
 }
 
-quint32 crc32Of(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFU;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-    }
-    return ~crc;
-}
-
 QByteArray bigEndian32(quint32 value) {
     QByteArray bytes(4, '\0');
     qToBigEndian(value, bytes.data());
     return bytes;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data) {
-    const QByteArray typed = QByteArray(type) + data;
-    return bigEndian32(quint32(data.size())) + typed + bigEndian32(crc32Of(typed));
 }
 
 QByteArray littleEndian(quint32 value, int size) {
@@ -191,4 +177,22 @@ QByteArray pngProfile(const QString& path) {
         at += 12 + length;
     }
     return {};
+}
+
+bool writeCameraPhoto(const TestImages& images, const QString& path, const QString& byteOrder, QString* error) {
+    const QSize stored(40, 64);
+    const FiBitmap picture = images.own(images.api().Allocate(stored.width(), stored.height(), 24, 0, 0, 0));
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            RGBQUAD colour = x < stored.width() / 2 ? RGBQUAD{0, 0, 255, 0} : RGBQUAD{255, 0, 0, 0};
+            images.api().SetPixelColor(picture.get(), unsigned(x), unsigned(y), &colour);
+        }
+    }
+    return images.save(FIF_JPEG, picture.get(), path) &&
+           runTool("/usr/bin/exiftool",
+                   {"-q", "-overwrite_original", "-ExifByteOrder=" + byteOrder, "-Orientation#=6", "-Make=Acme",
+                    "-Model=Acme Z1", "-DateTimeOriginal=2024:05:06 07:08:09", "-GPSLatitude=48.123456",
+                    "-GPSLatitudeRef=N", "-XMP-dc:Creator=Jo Doe", "-IPTC:Keywords=holiday",
+                    "-ICC_Profile<=/usr/share/color/icc/ghostscript/default_rgb.icc", path},
+                   nullptr, error);
 }

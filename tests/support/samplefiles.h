@@ -44,3 +44,9 @@ QByteArray smallRgbProfile();
 QByteArray pngProfile(const QString& path);
 // A 2 x 1 RGB TIFF (red, blue) holding profile and an EXIF directory with its version only.
 bool writeTiffWithExifAndProfile(const QString& path, const QByteArray& profile);
+
+// A portrait photo as a phone stores it, lying on its side (40 x 64, the left half red, the right half
+// blue), its EXIF in byteOrder ("II" or "MM") recording orientation 6, the camera (Acme, "Acme Z1"),
+// the date taken (2024:05:06 07:08:09) and a place, with the XMP creator "Jo Doe", the IPTC keyword
+// "holiday" and a colour profile. False with a reason in error when exiftool fails.
+bool writeCameraPhoto(const TestImages& images, const QString& path, const QString& byteOrder, QString* error);

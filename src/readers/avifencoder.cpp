@@ -4,6 +4,12 @@
 
 namespace {
 
+// The AV1 encoder's speed, 0 (slowest) to 9. On noisy 1920x1080 photos at quality 50, 7 took 0.4 of
+// the time of libheif's default (6), 0.4 s of CPU time per photo instead of 1.0 s, and needed 4 %
+// more bytes for the default's PSNR (its files at the same quality are a third smaller and 0.5 dB
+// lower); 8 and 9 took 0.12 of the time but needed 21 % and 26 % more (bench/avifspeed).
+constexpr int kEncoderSpeed = 7;
+
 heif_error appendTo(heif_context*, const void* data, size_t size, void* file) {
     static_cast<QByteArray*>(file)->append(static_cast<const char*>(data), qsizetype(size));
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
@@ -63,6 +69,8 @@ QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const Av
     const HeifOwned<heif_encoder> encoder(rawEncoder);
     if (quality > 0 && !ok(heif_encoder_set_lossy_quality(encoder.get(), quality)))
         return {};
+    // An encoder without this speed keeps its own: the picture is written either way.
+    heif_encoder_set_parameter_integer(encoder.get(), "speed", kEncoderSpeed);
     heif_image_handle* rawHandle = nullptr;
     if (!ok(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, &rawHandle)))
         return {};

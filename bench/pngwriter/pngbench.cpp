@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
         const QByteArray name = QFile::encodeName(path);
         FiBitmap image(api.Load(api.GetFileType(name.constData(), 0), name.constData(), 0), FiUnload{&api});
         if (!image) {
-            std::fprintf(stderr, "cannot read %s\n", name.constData());
-            return 1;
+            std::fprintf(stderr, "skipped, the library cannot read it: %s\n", name.constData());
+            continue;
         }
         std::vector<std::pair<QString, std::function<QByteArray()>>> writers{
             {QStringLiteral("library"), [&] { return encodeInMemory(api, image.get(), FIF_PNG, 0); }}};

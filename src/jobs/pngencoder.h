@@ -9,7 +9,7 @@
 
 // The level of libdeflate used: the smallest that gives files no larger than the library's writer on
 // photos (see the PNG writer section of bench/README.md).
-constexpr int kPngCompressionLevel = 6;
+constexpr int kPngCompressionLevel = 3;
 
 // The picture encoded as PNG, or empty when it is of a kind this encoder does not write (the caller then
 // uses the library's writer).

@@ -6,43 +6,65 @@
 
 namespace {
 
-constexpr int kFilterCount = 5;
+// The predictors of the filters: from the bytes left of, above and above left of a byte.
+struct Sub {
+    int operator()(int left, int, int) const { return left; }
+};
+struct Up {
+    int operator()(int, int up, int) const { return up; }
+};
+struct Average {
+    int operator()(int left, int up, int) const { return (left + up) >> 1; }
+};
+struct Paeth {
+    int operator()(int left, int up, int upLeft) const {
+        const int pa = std::abs(up - upLeft);
+        const int pb = std::abs(left - upLeft);
+        const int pc = std::abs(left + up - 2 * upLeft);
+        if (pa <= pb && pa <= pc)
+            return left;
+        return pb <= pc ? up : upLeft;
+    }
+};
 
-inline uint8_t paeth(int left, int up, int upLeft) {
-    const int p = left + up - upLeft;
-    const int pa = std::abs(p - left);
-    const int pb = std::abs(p - up);
-    const int pc = std::abs(p - upLeft);
-    if (pa <= pb && pa <= pc)
-        return uint8_t(left);
-    return uint8_t(pb <= pc ? up : upLeft);
+// Calls visit(i, filtered byte) for each byte of the row: the first pixel has nothing on its left.
+// Split so that the loop over the rest of the row has no test and the compiler can vectorise it.
+template <typename Predictor, typename Visit>
+void filtered(const uint8_t* row, const uint8_t* previous, size_t size, size_t pixelBytes, Predictor predict,
+              Visit visit) {
+    const size_t head = std::min(size, pixelBytes);
+    for (size_t i = 0; i < head; ++i)
+        visit(i, uint8_t(row[i] - predict(0, previous[i], 0)));
+    for (size_t i = head; i < size; ++i)
+        visit(i, uint8_t(row[i] - predict(row[i - pixelBytes], previous[i], previous[i - pixelBytes])));
 }
 
-// The byte at i filtered by each of the five filters, in type order.
-inline std::array<uint8_t, kFilterCount> candidates(const uint8_t* row, const uint8_t* previous, size_t i,
-                                                    size_t pixelBytes) {
-    const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-    const int upLeft = i >= pixelBytes ? previous[i - pixelBytes] : 0;
-    const int up = previous[i];
-    const int x = row[i];
-    return {uint8_t(x), uint8_t(x - left), uint8_t(x - up), uint8_t(x - ((left + up) >> 1)),
-            uint8_t(x - paeth(left, up, upLeft))};
+// The heuristic's measure: the sum of the filtered bytes' magnitudes, each byte taken as signed.
+template <typename Predictor>
+uint64_t cost(const uint8_t* row, const uint8_t* previous, size_t size, size_t pixelBytes,
+              Predictor predict) {
+    uint64_t sum = 0;
+    filtered(row, previous, size, pixelBytes, predict,
+             [&sum](size_t, uint8_t v) { sum += unsigned(std::abs(int(int8_t(v)))); });
+    return sum;
 }
 
-inline unsigned magnitude(uint8_t v) {
-    return v < 128 ? v : 256u - v;
+template <typename Predictor>
+void write(const uint8_t* row, const uint8_t* previous, size_t size, size_t pixelBytes, Predictor predict,
+           uint8_t* out) {
+    filtered(row, previous, size, pixelBytes, predict, [out](size_t i, uint8_t v) { out[i] = v; });
 }
 
 PngFilter bestFilter(const uint8_t* row, const uint8_t* previous, size_t size, size_t pixelBytes) {
-    std::array<uint64_t, kFilterCount> sums{};
-    for (size_t i = 0; i < size; ++i) {
-        const auto c = candidates(row, previous, i, pixelBytes);
-        for (int f = 0; f < kFilterCount; ++f)
-            sums[size_t(f)] += magnitude(c[size_t(f)]);
-    }
-    int best = 0;
-    for (int f = 1; f < kFilterCount; ++f) {
-        if (sums[size_t(f)] < sums[size_t(best)])
+    uint64_t none = 0;
+    for (size_t i = 0; i < size; ++i)
+        none += unsigned(std::abs(int(int8_t(row[i]))));
+    const std::array<uint64_t, 5> costs{
+        none, cost(row, previous, size, pixelBytes, Sub()), cost(row, previous, size, pixelBytes, Up()),
+        cost(row, previous, size, pixelBytes, Average()), cost(row, previous, size, pixelBytes, Paeth())};
+    size_t best = 0;
+    for (size_t f = 1; f < costs.size(); ++f) {
+        if (costs[f] < costs[best])
             best = f;
     }
     return PngFilter(best);
@@ -54,10 +76,21 @@ void filterPngRow(const uint8_t* row, const uint8_t* previous, size_t size, size
                   uint8_t* out) {
     const PngFilter filter = adaptive ? bestFilter(row, previous, size, pixelBytes) : PngFilter::None;
     out[0] = uint8_t(filter);
-    if (filter == PngFilter::None) {
-        std::memcpy(out + 1, row, size);
-        return;
+    switch (filter) {
+        case PngFilter::None:
+            std::memcpy(out + 1, row, size);
+            break;
+        case PngFilter::Sub:
+            write(row, previous, size, pixelBytes, Sub(), out + 1);
+            break;
+        case PngFilter::Up:
+            write(row, previous, size, pixelBytes, Up(), out + 1);
+            break;
+        case PngFilter::Average:
+            write(row, previous, size, pixelBytes, Average(), out + 1);
+            break;
+        case PngFilter::Paeth:
+            write(row, previous, size, pixelBytes, Paeth(), out + 1);
+            break;
     }
-    for (size_t i = 0; i < size; ++i)
-        out[1 + i] = candidates(row, previous, i, pixelBytes)[size_t(filter)];
 }

@@ -82,15 +82,15 @@ void appendPalette(QByteArray& out, const FreeImageApi& api, FIBITMAP* image, co
                     QByteArray(reinterpret_cast<const char*>(api.GetTransparencyTable(image)), count));
 }
 
-// The background as the library's writer stores it: the colour's 8-bit values in the colour kinds, zero
-// (black, or the first palette entry) otherwise.
+// The background as the library's writer stores it: the colour's 8-bit values in the colour kinds, the
+// index the library gives it in a palette (0 unless an 8-bit palette holds the colour), black in grey.
 void appendBackground(QByteArray& out, const FreeImageApi& api, FIBITMAP* image, const PngLayout& layout) {
     RGBQUAD colour{};
     if (!api.HasBackgroundColor(image) || !api.GetBackgroundColor(image, &colour))
         return;
     QByteArray data;
     if (layout.indexed())
-        data.append('\0');
+        data.append(char(colour.rgbReserved));
     else if (!layout.colour())
         appendHalf(data, 0);
     else

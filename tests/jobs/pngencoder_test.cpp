@@ -204,8 +204,10 @@ TEST_F(PngEncoder, StoresWhatTheLibrarysWriterStores) {
         set.SetDotsPerMeterY(image.get(), y);
         return image;
     };
+    // In a palette picture a colour of its palette, which the library finds there.
     const auto withBackground = [&](FiBitmap image) {
-        RGBQUAD colour{10, 20, 30, 4};
+        const RGBQUAD* palette = api().GetPalette(image.get());
+        RGBQUAD colour = palette ? palette[5] : RGBQUAD{10, 20, 30, 4};
         set.SetBackgroundColor(image.get(), &colour);
         return image;
     };
@@ -249,6 +251,8 @@ TEST_F(PngEncoder, StoresWhatTheLibrarysWriterStores) {
         {"48-bit with a background", [&] { return withBackground(filled(FIT_RGB16, 48)); }},
         {"8-bit palette with a background", [&] { return withBackground(palette(8, FIC_PALETTE)); }},
         {"8-bit grey with a background", [&] { return withBackground(palette(8, FIC_MINISBLACK)); }},
+        {"8-bit grey, transparent, with a background",
+         [&] { return withBackground(palette(8, FIC_MINISBLACK, 3)); }},
         {"32-bit with texts", [&] { return withTexts(filled(FIT_BITMAP, 32)); }},
     };
     for (const auto& kind : kinds) {

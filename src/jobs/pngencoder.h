@@ -5,11 +5,12 @@
 #include <QByteArray>
 
 // A PNG writer for the pictures the library's own writer stores, giving the same pixels, chunks and
-// metadata in less time: rows filtered as the library's writer filters them, compressed with libdeflate.
+// metadata in less time: each row filtered by the heuristic the library's writer uses, compressed with
+// libdeflate.
 
-// The level of libdeflate used: the smallest that gives files no larger than the library's writer on
-// photos (see the PNG writer section of bench/README.md).
-constexpr int kPngCompressionLevel = 3;
+// The level of libdeflate used: the lowest whose median file is no larger than the library writer's on
+// each set of photos measured (see the PNG writer section of bench/README.md).
+constexpr int kPngCompressionLevel = 5;
 
 // The picture encoded as PNG, or empty when it is of a kind this encoder does not write (the caller then
 // uses the library's writer).

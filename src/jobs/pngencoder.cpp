@@ -158,8 +158,9 @@ QByteArray encodePngAtLevel(const FreeImageApi& api, FIBITMAP* image, int level)
     const PngLayout layout = image ? pngLayoutOf(api, image) : PngLayout();
     const QByteArray profile = layout.writable() ? profileOf(api, image) : QByteArray();
     const std::optional<QList<PngText>> texts = layout.writable() ? pngTextsOf(api, image) : std::nullopt;
+    const std::optional<QByteArray> time = layout.writable() ? pngTimeOf(api, image) : std::nullopt;
     const Compressor compressor(libdeflate_alloc_compressor(level));
-    if (!texts || !compressor || (!profile.isEmpty() && !pngTakesProfile(profile, layout.colour())))
+    if (!texts || !time || !compressor || (!profile.isEmpty() && !pngTakesProfile(profile, layout.colour())))
         return {};
     QByteArray out(kSignature, sizeof kSignature - 1);
     appendChunk(out, "IHDR", header(api, image, layout));
@@ -170,8 +171,11 @@ QByteArray encodePngAtLevel(const FreeImageApi& api, FIBITMAP* image, int level)
     appendBackground(out, api, image, layout);
     appendResolution(out, api, image);
     appendTexts(out, *texts);
+    if (!time->isEmpty())
+        appendChunk(out, "tIME", *time);
     if (!appendImageData(out, compressor.get(), api, image, layout))
         return {};
     appendChunk(out, "IEND", {});
+    out.squeeze();  // the room taken for the worst case of the compression
     return out;
 }

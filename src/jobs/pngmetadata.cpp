@@ -64,6 +64,21 @@ QByteArray textOf(const FreeImageApi& api, FITAG* tag) {
     return end < 0 ? bytes : bytes.left(end);
 }
 
+// "YYYY:MM:DD HH:MM:SS": the digits' positions, then what may follow.
+constexpr char kDateForm[] = "dddd:dd:dd dd:dd:dd";
+constexpr qsizetype kDateLength = sizeof kDateForm - 1;
+
+bool inDateForm(const QByteArray& text) {
+    if (text.size() < kDateLength)
+        return false;
+    for (qsizetype i = 0; i < kDateLength; ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kDateForm[i] == 'd' ? !digit : text[i] != kDateForm[i])
+            return false;
+    }
+    return true;
+}
+
 struct MetadataSearch {
     const FreeImageApi* api;
     void operator()(FIMETADATA* search) const { api->FindCloseMetadata(search); }
@@ -103,4 +118,27 @@ std::optional<QList<PngText>> pngTextsOf(const FreeImageApi& api, FIBITMAP* imag
     if (api.GetMetadata(FIMD_XMP, image, "XMLPacket", &tag) && tag)
         texts.append({QByteArray("XML:com.adobe.xmp"), textOf(api, tag)});
     return texts;
+}
+
+std::optional<QByteArray> pngTimeOf(const FreeImageApi& api, FIBITMAP* image) {
+    FITAG* tag = nullptr;
+    if (!api.GetMetadata(FIMD_EXIF_MAIN, image, "DateTime", &tag) || !tag)
+        return QByteArray();
+    const QByteArray text = textOf(api, tag);
+    if (!inDateForm(text))
+        return std::nullopt;
+    const auto field = [&](qsizetype at, qsizetype length) { return text.mid(at, length).toInt(); };
+    const int year = field(0, 4);
+    const int month = field(5, 2);
+    const int day = field(8, 2);
+    const int hour = field(11, 2);
+    const int minute = field(14, 2);
+    const int second = field(17, 2);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return QByteArray();
+    QByteArray data;
+    data.append(char(year >> 8)).append(char(year & 0xFF));
+    for (const int value : {month, day, hour, minute, second})
+        data.append(char(value));
+    return data;
 }

@@ -26,3 +26,8 @@ struct PngText {
 // The texts stored as iTXt chunks: each comment under its keyword, then the XMP packet. Nothing when a
 // keyword comes out empty.
 std::optional<QList<PngText>> pngTextsOf(const FreeImageApi& api, FIBITMAP* image);
+
+// The modification time stored as tIME, from the EXIF DateTime ("YYYY:MM:DD HH:MM:SS"): its 7 bytes, or
+// empty when the picture has none or the writer leaves it out (a month, day, hour, minute or second out of
+// range). Nothing when the text has another form, whose reading this program leaves to the library.
+std::optional<QByteArray> pngTimeOf(const FreeImageApi& api, FIBITMAP* image);

@@ -219,6 +219,10 @@ TEST_F(PngEncoder, StoresWhatTheLibrarysWriterStores) {
         setText(image.get(), FIMD_XMP, "XMLPacket", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
         return image;
     };
+    const auto withDate = [&](FiBitmap image, const char* date) {
+        setText(image.get(), FIMD_EXIF_MAIN, "DateTime", date);
+        return image;
+    };
     const struct {
         const char* name;
         std::function<FiBitmap()> make;
@@ -254,6 +258,9 @@ TEST_F(PngEncoder, StoresWhatTheLibrarysWriterStores) {
         {"8-bit grey, transparent, with a background",
          [&] { return withBackground(palette(8, FIC_MINISBLACK, 3)); }},
         {"32-bit with texts", [&] { return withTexts(filled(FIT_BITMAP, 32)); }},
+        {"24-bit with a date", [&] { return withDate(filled(FIT_BITMAP, 24), "2003:12:14 12:01:44"); }},
+        {"24-bit with a date out of range",
+         [&] { return withDate(filled(FIT_BITMAP, 24), "2003:12:14 24:00:00"); }},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -304,6 +311,13 @@ TEST_F(PngEncoder, LeavesOtherKindsToTheLibrary) {
         {"profile with a tag outside",
          [&] { return withProfile(filled(FIT_BITMAP, 24), srgbProfile(), 137, 0x7F); }, true},
         {"keyword of spaces", [&] { return withText(filled(FIT_BITMAP, 24), "   "); }, true},
+        {"date in another form",
+         [&] {
+             FiBitmap image = filled(FIT_BITMAP, 24);
+             setText(image.get(), FIMD_EXIF_MAIN, "DateTime", "2003:2:3 4:5:6");
+             return image;
+         },
+         false},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);

@@ -56,6 +56,9 @@ struct FreeImageApi {
     decltype(&::FreeImage_AcquireMemory) AcquireMemory = nullptr;
     decltype(&::FreeImage_FIFSupportsReading) FIFSupportsReading = nullptr;
     decltype(&::FreeImage_HasBackgroundColor) HasBackgroundColor = nullptr;
+    decltype(&::FreeImage_GetBackgroundColor) GetBackgroundColor = nullptr;
+    decltype(&::FreeImage_GetDotsPerMeterX) GetDotsPerMeterX = nullptr;
+    decltype(&::FreeImage_GetDotsPerMeterY) GetDotsPerMeterY = nullptr;
     decltype(&::FreeImage_GetComplexChannel) GetComplexChannel = nullptr;
     decltype(&::FreeImage_ConvertToStandardType) ConvertToStandardType = nullptr;
     decltype(&::FreeImage_ToneMapping) ToneMapping = nullptr;
@@ -66,7 +69,11 @@ struct FreeImageApi {
     decltype(&::FreeImage_SetMetadata) SetMetadata = nullptr;
     decltype(&::FreeImage_GetTagType) GetTagType = nullptr;
     decltype(&::FreeImage_GetTagValue) GetTagValue = nullptr;
+    decltype(&::FreeImage_GetTagKey) GetTagKey = nullptr;
     decltype(&::FreeImage_GetTagLength) GetTagLength = nullptr;
+    decltype(&::FreeImage_FindFirstMetadata) FindFirstMetadata = nullptr;
+    decltype(&::FreeImage_FindNextMetadata) FindNextMetadata = nullptr;
+    decltype(&::FreeImage_FindCloseMetadata) FindCloseMetadata = nullptr;
     decltype(&::FreeImage_Rotate) Rotate = nullptr;
     decltype(&::FreeImage_FlipHorizontal) FlipHorizontal = nullptr;
     decltype(&::FreeImage_FlipVertical) FlipVertical = nullptr;

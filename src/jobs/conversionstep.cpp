@@ -136,8 +136,8 @@ bool ConversionStep::appendToTarget(FIBITMAP* image) {
 bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex) {
     const QString path = outputPath(record.fullPath, record.name, pageIndex, m_params);
     const OutputFormatRow* row = outputFormatAt(m_params.FormatIndex);
-    // The library has no AVIF writer, and PNG gains its EXIF after the writer: both are encoded as the
-    // helpers encode them.
+    // The library has no AVIF writer, and PNG has the program's own writer and gains its EXIF after
+    // it: both are encoded as the helpers encode them.
     if (row && (row->format == kAvifFormat || row->format == FIF_PNG))
         return saveEncoded(path, image
                                      ? encodeImage(*m_api, image, m_params.FormatIndex, m_params.Quality, {})

@@ -10,6 +10,7 @@
 #include "jobs/outputformats.h"
 #include "jobs/pcxplanes.h"
 #include "jobs/photometadata.h"
+#include "jobs/pngencoder.h"
 #include "jobs/pngmending.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
@@ -325,6 +326,20 @@ QByteArray encodeTiffPage(const FreeImageApi& api, FIBITMAP* image) {
     return storable ? encodeInMemory(api, storable.get(), FIF_TIFF, 0) : QByteArray();
 }
 
+namespace {
+
+// PNG goes to the program's own encoder, which leaves to the library's writer the pictures it does not
+// take; TIFF goes through a file.
+QByteArray encodePrepared(const FreeImageApi& api, FIBITMAP* prepared, FREE_IMAGE_FORMAT format, int flags,
+                          const QString& scratchFile) {
+    if (format == FIF_TIFF)
+        return encodeThroughFile(api, prepared, format, flags, scratchFile);
+    QByteArray png = format == FIF_PNG ? encodePng(api, prepared) : QByteArray();
+    return png.isEmpty() ? encodeInMemory(api, prepared, format, flags) : png;
+}
+
+}  // namespace
+
 QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex, int quality,
                        const QString& scratchFile) {
     const OutputFormatRow* row = outputFormatAt(formatIndex);
@@ -337,6 +352,5 @@ QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex
     const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
     const int flags = row ? saveFlagsFor(*row, quality) : 0;
     return withStoredExif(api, prepared.get(), format,
-                          format == FIF_TIFF ? encodeThroughFile(api, prepared.get(), format, flags, scratchFile)
-                                             : encodeInMemory(api, prepared.get(), format, flags));
+                          encodePrepared(api, prepared.get(), format, flags, scratchFile));
 }

@@ -58,8 +58,8 @@ TEST(ImagePrep, EveryRowEncodesTheBytesItsWriterPutsInAFile) {
     const QString saved = dir.filePath(QStringLiteral("saved"));
     const QString scratch = dir.filePath(QStringLiteral("scratch"));
     for (const OutputFormatRow& row : outputFormatRows()) {
-        if (row.format == kAvifFormat)
-            continue;  // no writer of the library's: both ways go through the encoding
+        if (row.format == kAvifFormat || row.format == FIF_PNG)
+            continue;  // written by the program's own encoders: both ways go through the encoding
         for (const int bpp : {1, 8, 24, 32}) {
             // The pixmap writer reads past the rows of a 1-bit image: what it writes then is not repeatable.
             if (row.format == FIF_XPM && bpp == 1)

@@ -17,7 +17,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ -n "$(field Version)" ] && [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "empty fields"
 depends=$(field Depends)
-for needed in libfreeimage3 libcups2 libheif1 liblcms2-2 libqt6keychain1 qt6-image-formats-plugins adwaita-icon-theme libqt6svg6 libqt6widgets6 libqt6network6 libc6; do
+for needed in libfreeimage3 libcups2 libheif1 liblcms2-2 libdeflate0 libqt6keychain1 qt6-image-formats-plugins adwaita-icon-theme libqt6svg6 libqt6widgets6 libqt6network6 libc6; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

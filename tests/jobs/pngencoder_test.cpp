@@ -16,6 +16,7 @@
 #include <lcms2.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -294,12 +295,14 @@ TEST_F(PngEncoder, LeavesOtherKindsToTheLibrary) {
     const struct {
         const char* name;
         std::function<FiBitmap()> make;
-        bool libraryRefuses;
+        std::optional<bool> libraryRefuses;
     } kinds[] = {
         {"float grey", [&] { return filled(FIT_FLOAT, 32); }, false},
         {"16-bit signed grey", [&] { return filled(FIT_INT16, 16); }, false},
+        // Not asked of the library: its writer reads past the rows of such a picture.
         {"16-bit RGB",
-         [&] { return images.own(api().Allocate(kWidth, kHeight, 16, 0xF800, 0x07E0, 0x001F)); }, false},
+         [&] { return images.own(api().Allocate(kWidth, kHeight, 16, 0xF800, 0x07E0, 0x001F)); },
+         std::nullopt},
         {"24-bit with a grey profile",
          [&] { return withProfile(filled(FIT_BITMAP, 24), greyProfile(), 0, 0); }, true},
         {"8-bit grey with an RGB profile",
@@ -323,7 +326,8 @@ TEST_F(PngEncoder, LeavesOtherKindsToTheLibrary) {
         SCOPED_TRACE(kind.name);
         const FiBitmap image = kind.make();
         EXPECT_TRUE(encodePng(api(), image.get()).isEmpty());
-        EXPECT_EQ(encodeInMemory(api(), image.get(), FIF_PNG, 0).isEmpty(), kind.libraryRefuses);
+        if (kind.libraryRefuses)
+            EXPECT_EQ(encodeInMemory(api(), image.get(), FIF_PNG, 0).isEmpty(), *kind.libraryRefuses);
     }
 }
 

@@ -326,8 +326,9 @@ TEST_F(PngEncoder, LeavesOtherKindsToTheLibrary) {
         SCOPED_TRACE(kind.name);
         const FiBitmap image = kind.make();
         EXPECT_TRUE(encodePng(api(), image.get()).isEmpty());
-        if (kind.libraryRefuses)
+        if (kind.libraryRefuses) {
             EXPECT_EQ(encodeInMemory(api(), image.get(), FIF_PNG, 0).isEmpty(), *kind.libraryRefuses);
+        }
     }
 }
 

@@ -151,3 +151,28 @@ bool convertToSrgb(const FreeImageApi& api, FIBITMAP* image, const QByteArray& p
         api.DestroyICCProfile(image);
     return converted;
 }
+
+bool isCmykProfile(const QByteArray& profile) {
+    const Profile opened = openProfile(profile);
+    return opened && cmsGetColorSpace(opened.get()) == cmsSigCmykData;
+}
+
+FiBitmap cmykInSrgb(const FreeImageApi& api, FIBITMAP* cmyk, const QByteArray& profile) {
+    const Profile from = openProfile(profile);
+    const Transform transform = from && api.GetBPP(cmyk) == 32
+                                    ? transformFor(from.get(), TYPE_CMYK_8, TYPE_BGR_8)
+                                    : Transform(nullptr);
+    const unsigned width = api.GetWidth(cmyk);
+    const unsigned height = api.GetHeight(cmyk);
+    FiBitmap srgb(transform ? api.Allocate(int(width), int(height), 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                           FI_RGBA_BLUE_MASK)
+                            : nullptr,
+                  FiUnload{&api});
+    if (!srgb)
+        return srgb;
+    for (unsigned y = 0; y < height; ++y)
+        cmsDoTransform(transform.get(), api.GetScanLine(cmyk, int(y)), api.GetScanLine(srgb.get(), int(y)),
+                       width);
+    api.CloneMetadata(srgb.get(), cmyk);
+    return srgb;
+}

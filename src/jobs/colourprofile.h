@@ -23,3 +23,10 @@ bool profileDescribes(const FreeImageApi& api, const QByteArray& profile, FIBITM
 // and 16-bit grey are converted; false, with nothing changed, for other kinds and for a profile that
 // LittleCMS cannot read or that does not describe them.
 bool convertToSrgb(const FreeImageApi& api, FIBITMAP* image, const QByteArray& profile);
+
+// Whether the profile describes CMYK colours.
+bool isCmykProfile(const QByteArray& profile);
+
+// A 24-bit picture of the 32-bit CMYK one (as the library loads a JPEG with JPEG_CMYK) converted from the
+// profile to sRGB, its metadata kept and no profile attached; null when LittleCMS cannot convert it.
+FiBitmap cmykInSrgb(const FreeImageApi& api, FIBITMAP* cmyk, const QByteArray& profile);

@@ -67,6 +67,7 @@ struct FreeImageApi {
     decltype(&::FreeImage_DestroyICCProfile) DestroyICCProfile = nullptr;
     decltype(&::FreeImage_GetMetadata) GetMetadata = nullptr;
     decltype(&::FreeImage_SetMetadata) SetMetadata = nullptr;
+    decltype(&::FreeImage_CloneMetadata) CloneMetadata = nullptr;
     decltype(&::FreeImage_GetTagType) GetTagType = nullptr;
     decltype(&::FreeImage_GetTagValue) GetTagValue = nullptr;
     decltype(&::FreeImage_GetTagKey) GetTagKey = nullptr;

@@ -37,10 +37,11 @@ bool resolveAll(void* handle, FreeImageApi& a) {
            VTX_RESOLVE(GetDotsPerMeterY) && VTX_RESOLVE(GetComplexChannel) &&
            VTX_RESOLVE(ConvertToStandardType) && VTX_RESOLVE(ToneMapping) && VTX_RESOLVE(GetICCProfile) &&
            VTX_RESOLVE(CreateICCProfile) && VTX_RESOLVE(DestroyICCProfile) && VTX_RESOLVE(GetMetadata) &&
-           VTX_RESOLVE(SetMetadata) && VTX_RESOLVE(GetTagType) && VTX_RESOLVE(GetTagValue) &&
-           VTX_RESOLVE(GetTagKey) && VTX_RESOLVE(GetTagLength) && VTX_RESOLVE(FindFirstMetadata) &&
-           VTX_RESOLVE(FindNextMetadata) && VTX_RESOLVE(FindCloseMetadata) && VTX_RESOLVE(Rotate) &&
-           VTX_RESOLVE(FlipHorizontal) && VTX_RESOLVE(FlipVertical);
+           VTX_RESOLVE(SetMetadata) && VTX_RESOLVE(CloneMetadata) && VTX_RESOLVE(GetTagType) &&
+           VTX_RESOLVE(GetTagValue) && VTX_RESOLVE(GetTagKey) && VTX_RESOLVE(GetTagLength) &&
+           VTX_RESOLVE(FindFirstMetadata) && VTX_RESOLVE(FindNextMetadata) &&
+           VTX_RESOLVE(FindCloseMetadata) && VTX_RESOLVE(Rotate) && VTX_RESOLVE(FlipHorizontal) &&
+           VTX_RESOLVE(FlipVertical);
 #undef VTX_RESOLVE
 }
 

@@ -181,10 +181,24 @@ FiBitmap loadWithLibrary(const FreeImageApi& api, FREE_IMAGE_FORMAT format, cons
     return uprightImage(api, std::move(image));
 }
 
+// A CMYK JPEG with its profile, which the library would bring to RGB by the numbers alone, is read as
+// CMYK again and converted from its profile to sRGB.
+FiBitmap withCmykThroughProfile(const FreeImageApi& api, const QByteArray& path, FiBitmap image) {
+    const QByteArray profile = iccProfileOf(api, image.get());
+    if (!isCmykProfile(profile))
+        return image;
+    const FiBitmap cmyk = loadFile(api, FIF_JPEG, path, JPEG_CMYK);
+    FiBitmap srgb = cmyk && api.GetColorType(cmyk.get()) == FIC_CMYK ? cmykInSrgb(api, cmyk.get(), profile)
+                                                                     : FiBitmap(nullptr, FiUnload{&api});
+    return srgb ? std::move(srgb) : std::move(image);
+}
+
 }  // namespace
 
 FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path,
                             FiBitmap image) {
+    if (format == FIF_JPEG)
+        return withCmykThroughProfile(api, path, std::move(image));
     if (format == FIF_BMP)
         applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
     if (format == FIF_PNG) {

@@ -135,7 +135,7 @@ protected:
 
 // Each row gets Display P3 and Adobe RGB pictures and their twins already in sRGB without a profile;
 // the outputs of both look alike, whatever the row does to colours. A HEIF picture gives its stored
-// profile, or names its primaries (as phones do).
+// profile, or names its primaries (as phones do); a CMYK JPEG is converted through its profile.
 TEST_F(ColourProfiles, AWideGamutPictureLooksTheSameInEveryRow) {
     // Colours well inside sRGB once converted, far from where they land when the profile is ignored.
     const QByteArray p3 = wideGamutProfile(true);
@@ -144,10 +144,17 @@ TEST_F(ColourProfiles, AWideGamutPictureLooksTheSameInEveryRow) {
     writeTagged("adobe.png", {90, 160, 70, 0}, adobe, 24);
     writeHeif("p3icc.avif", {60, 90, 200, 0}, p3);
     writeHeif("p3nclx.avif", {60, 90, 200, 0}, {});
-    for (const char* name : {"p3", "adobe"}) {
-        const QByteArray seen = seenRgba(path(QStringLiteral("%1.png").arg(name)));
+    // A CMYK JPEG, which the image library reads as RGB by the numbers alone unless it is read as CMYK.
+    QString error;
+    ASSERT_TRUE(runTool("/usr/bin/convert",
+                        {path("adobe.png"), "-profile", "/usr/share/color/icc/ghostscript/default_cmyk.icc",
+                         "-quality", "95", path("cmyk.jpg")},
+                        nullptr, &error))
+        << error.toStdString();
+    for (const char* name : {"p3.png", "adobe.png", "cmyk.jpg"}) {
+        const QByteArray seen = seenRgba(path(QLatin1String(name)));
         ASSERT_GE(seen.size(), 4);
-        writeTagged(QStringLiteral("%1-srgb.png").arg(name),
+        writeTagged(QString::fromLatin1(name).section(u'.', 0, 0) + QStringLiteral("-srgb.png"),
                     {BYTE(seen[2]), BYTE(seen[1]), BYTE(seen[0]), BYTE(seen[3])}, {},
                     seen[3] == '\xff' ? 24 : 32);
     }
@@ -158,7 +165,8 @@ TEST_F(ColourProfiles, AWideGamutPictureLooksTheSameInEveryRow) {
     } pictures[] = {{"p3", "p3-srgb", p3},
                     {"adobe", "adobe-srgb", adobe},
                     {"p3icc", "p3-srgb", p3},
-                    {"p3nclx", "p3-srgb", {}}};
+                    {"p3nclx", "p3-srgb", {}},
+                    {"cmyk", "cmyk-srgb", {}}};
     listRoot();
     host.options.programFolder = VANTORIX_PROGRAM_DIR "/";
     host.options.widthText = QStringLiteral("16");
@@ -175,8 +183,9 @@ TEST_F(ColourProfiles, AWideGamutPictureLooksTheSameInEveryRow) {
             EXPECT_LT(cmsDeltaE(&got, &want), 2.0);
             const QString kept = out.arg(picture.name) + (row.format == kAvifFormat ? ".png" : "");
             if (QStringList{"JPG", "PNG", "TIF", "WEBP", "AVIF"}.contains(QLatin1String(row.extension)) &&
-                !picture.profile.isEmpty())
+                !picture.profile.isEmpty()) {
                 EXPECT_TRUE(profileOf(kept) == picture.profile);
+            }
         }
     }
 }

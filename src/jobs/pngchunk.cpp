@@ -2,19 +2,15 @@
 
 #include <QtEndian>
 
+#include <libdeflate.h>
+
 namespace {
 
 constexpr qsizetype kSignatureSize = 8;
 constexpr qsizetype kChunkFrameSize = 12;  // length, type and CRC around the data
 
 quint32 crc32Of(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFU;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-    }
-    return ~crc;
+    return quint32(libdeflate_crc32(0, bytes.constData(), size_t(bytes.size())));
 }
 
 QByteArray bigEndian32(quint32 value) {

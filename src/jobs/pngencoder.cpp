@@ -1,5 +1,7 @@
 #include "jobs/pngencoder.h"
 
+#include "jobs/colourprofile.h"
+#include "jobs/pngchunk.h"
 #include "jobs/pngmetadata.h"
 #include "jobs/pngrows.h"
 
@@ -40,11 +42,7 @@ void closeChunk(QByteArray& out, qsizetype from) {
 }
 
 void appendChunk(QByteArray& out, const char* name, const QByteArray& data) {
-    const qsizetype from = out.size();
-    appendWord(out, 0);
-    out.append(name, 4);
-    out.append(data);
-    closeChunk(out, from);
+    out.append(pngChunk(name, data));
 }
 
 // Compresses the data as a zlib stream onto the end of out; false when it does not fit a chunk.
@@ -129,13 +127,6 @@ void appendTexts(QByteArray& out, const QList<PngText>& texts) {
     }
 }
 
-QByteArray profileOf(const FreeImageApi& api, FIBITMAP* image) {
-    const FIICCPROFILE* profile = api.GetICCProfile(image);
-    return profile && profile->data && profile->size > 0
-               ? QByteArray(static_cast<const char*>(profile->data), qsizetype(profile->size))
-               : QByteArray();
-}
-
 bool appendImageData(QByteArray& out, libdeflate_compressor* compressor, const FreeImageApi& api,
                      FIBITMAP* image, const PngLayout& layout) {
     const FilteredRows rows = filteredRows(api, image, layout);
@@ -156,7 +147,7 @@ QByteArray encodePng(const FreeImageApi& api, FIBITMAP* image) {
 
 QByteArray encodePngAtLevel(const FreeImageApi& api, FIBITMAP* image, int level) {
     const PngLayout layout = image ? pngLayoutOf(api, image) : PngLayout();
-    const QByteArray profile = layout.writable() ? profileOf(api, image) : QByteArray();
+    const QByteArray profile = layout.writable() ? iccProfileOf(api, image) : QByteArray();
     const std::optional<QList<PngText>> texts = layout.writable() ? pngTextsOf(api, image) : std::nullopt;
     const std::optional<QByteArray> time = layout.writable() ? pngTimeOf(api, image) : std::nullopt;
     const Compressor compressor(libdeflate_alloc_compressor(level));

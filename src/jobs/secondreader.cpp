@@ -1,5 +1,7 @@
 #include "jobs/secondreader.h"
 
+#include "jobs/colourprofile.h"
+
 #include "jobs/photometadata.h"
 #include "readers/readermodule.h"
 
@@ -123,17 +125,13 @@ QByteArray SecondReader::writeAvif(const FreeImageApi& api, FIBITMAP* image, int
                                        bpp == 32 ? 1 : 0,
                                        reinterpret_cast<const unsigned char*>(rows.constData()),
                                        nullptr};
-    const FIICCPROFILE* profile = api.GetICCProfile(image);
-    const bool hasProfile = profile && profile->data && profile->size > 0;
+    const QByteArray profile = iccProfileOf(api, image);
     const QByteArray exif = exifOf(api, image);
     const QByteArray xmp = xmpOf(api, image);
     const VantorixPictureMetadata metadata{
-        hasProfile ? static_cast<const unsigned char*>(profile->data) : nullptr,
-        hasProfile ? profile->size : 0,
-        reinterpret_cast<const unsigned char*>(exif.constData()),
-        exif.size(),
-        reinterpret_cast<const unsigned char*>(xmp.constData()),
-        xmp.size()};
+        reinterpret_cast<const unsigned char*>(profile.constData()), profile.size(),
+        reinterpret_cast<const unsigned char*>(exif.constData()),    exif.size(),
+        reinterpret_cast<const unsigned char*>(xmp.constData()),     xmp.size()};
     VantorixEncodedFile file{};
     if (!reinterpret_cast<VantorixWriteAvif>(m_writeAvif)(&picture, quality, &metadata, &file))
         return {};

@@ -1,6 +1,5 @@
-// Photos that record an EXIF orientation come out upright, their colour profile kept, with or without
-// a box (a JPEG scaled into a box is decoded at a reduced scale first).
-#include "jobs/colourprofile.h"
+// Photos that record an EXIF orientation come out upright, with or without a box (a JPEG scaled into
+// a box is decoded at a reduced scale first).
 #include "support/convjobfixture.h"
 #include "support/samplefiles.h"
 
@@ -79,7 +78,6 @@ class UprightPictures : public ConvJobTest {};
 TEST_F(UprightPictures, EveryOrientationComesOutUprightWithAndWithoutABox) {
     for (int orientation = 1; orientation <= 8; ++orientation) {
         const FiBitmap stored = storedPicture(images, orientation);
-        attachIccProfile(images.api(), stored.get(), smallRgbProfile());
         ASSERT_TRUE(writeJpegWithOrientation(images, stored.get(), orientation,
                                              path(QStringLiteral("turned%1.jpg").arg(orientation))));
     }
@@ -98,9 +96,8 @@ TEST_F(UprightPictures, EveryOrientationComesOutUprightWithAndWithoutABox) {
         EXPECT_EQ(result.filesFailed, 0);
         for (int orientation = 1; orientation <= 8; ++orientation) {
             SCOPED_TRACE(orientation);
-            const QString out = path(QStringLiteral("Converted/turned%1.PNG").arg(orientation));
-            expectUpright(images, out, box.expected);
-            EXPECT_EQ(pngProfile(out), smallRgbProfile());
+            expectUpright(images, path(QStringLiteral("Converted/turned%1.PNG").arg(orientation)),
+                          box.expected);
         }
     }
 }

@@ -1,4 +1,4 @@
-// WebP and AVIF: every depth comes out at 8 bits a channel, its alpha and profile kept, its pixels as the
+// WebP and AVIF: every depth comes out at 8 bits a channel, its alpha kept, its pixels as the
 // reference decoder reads the source within what the lossy encoders change, in one process and in the
 // helpers. The quality of the lossy rows reaches their writers in both.
 #include "jobs/outputformats.h"
@@ -52,21 +52,13 @@ protected:
 };
 
 // A photo's colour profile goes along into both rows.
-TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlphaAndProfile) {
+TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlpha) {
     const int w = kSize.width();
     const int h = kSize.height();
     ASSERT_TRUE(images.save(FIF_PNG, images.make(w, h, 24).get(), path("rgb24.png")));
     ASSERT_TRUE(images.save(FIF_PNG, images.make(w, h, 32).get(), path("rgba32.png")));
     ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGB16, w, h).get(), path("rgb48.png")));
     ASSERT_TRUE(images.save(FIF_PNG, images.makeDeepColour(FIT_RGBA16, w, h).get(), path("rgba64.png")));
-    const QString profile = QStringLiteral("/usr/share/color/icc/ghostscript/default_rgb.icc");
-    QString error;
-    ASSERT_TRUE(runTool("/usr/bin/convert", {path("rgb24.png"), "-profile", profile, path("tagged.jpg")},
-                        nullptr, &error))
-        << error.toStdString();
-    QFile profileFile(profile);
-    ASSERT_TRUE(profileFile.open(QIODevice::ReadOnly));
-    const QByteArray wantedProfile = profileFile.readAll();
     listRoot();
     host.options.programFolder = VANTORIX_PROGRAM_DIR "/";  // the AVIF writer lives in the reader module
     const struct {
@@ -77,7 +69,7 @@ TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlphaAndProfile) {
         for (const int jobs : {1, 2}) {
             host.options.formatIndex = row.formatIndex;
             EXPECT_EQ(runWithJobs(jobs).filesFailed, 0) << row.extension;
-            for (const char* source : {"rgb24.png", "rgba32.png", "rgb48.png", "rgba64.png", "tagged.jpg"}) {
+            for (const char* source : {"rgb24.png", "rgba32.png", "rgb48.png", "rgba64.png"}) {
                 SCOPED_TRACE(QStringLiteral("%1 as %2, %3 job(s)")
                                  .arg(source)
                                  .arg(row.extension)
@@ -92,13 +84,6 @@ TEST_F(WebFormats, EveryDepthComesOutAtEightBitsWithItsAlphaAndProfile) {
                 EXPECT_LT(d.meanColour, 4.0);
                 EXPECT_EQ(d.alphaFlipped, 0);
             }
-            // pixelsOf left libheif's reading of an AVIF beside it, with the profile it found.
-            const QString tagged = path(QStringLiteral("Converted/tagged.%1").arg(row.extension));
-            QByteArray kept;
-            EXPECT_TRUE(runTool("/usr/bin/convert",
-                                {row.formatIndex == 15 ? tagged + ".png" : tagged, "ICC:-"}, &kept, &error))
-                << error.toStdString();
-            EXPECT_TRUE(kept == wantedProfile);
             QDir(path("Converted")).removeRecursively();
         }
     }

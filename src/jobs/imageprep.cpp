@@ -1,6 +1,7 @@
 #include "jobs/imageprep.h"
 
 #include "core/units.h"
+#include "jobs/bicubicresize.h"
 #include "jobs/bmpchannels.h"
 #include "jobs/colourprofile.h"
 #include "jobs/convparams.h"
@@ -19,7 +20,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -234,6 +237,24 @@ FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QBy
     return image;
 }
 
+FiBitmap rescaledBicubic(const FreeImageApi& api, FIBITMAP* image, QSize size) {
+    const auto rowsOf = [&](FIBITMAP* b) {
+        return PixelRows24{api.GetBits(b), std::ptrdiff_t(api.GetPitch(b)), int(api.GetWidth(b)),
+                           int(api.GetHeight(b))};
+    };
+    const PixelRows24 source = rowsOf(image);
+    const bool plain24 = api.GetImageType(image) == FIT_BITMAP && api.GetBPP(image) == 24;
+    if (!plain24 || size == QSize(source.width, source.height) || !size.isValid())
+        return FiBitmap(api.Rescale(image, size.width(), size.height(), FILTER_BICUBIC), FiUnload{&api});
+    FiBitmap resized(api.AllocateT(FIT_BITMAP, size.width(), size.height(), 24, 0, 0, 0), FiUnload{&api});
+    if (!resized)
+        return resized;
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    resizeBicubic24(source, rowsOf(resized.get()), threads);
+    api.CloneMetadata(resized.get(), image);
+    return resized;
+}
+
 FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize, const ImageRecipe& recipe) {
     if (qint64(api.GetWidth(image)) * api.GetHeight(image) > kMaxConvertedPixels)
         return {};
@@ -247,7 +268,7 @@ FiImage resizeImage(const FreeImageApi& api, FIBITMAP* image, QSize originalSize
     FIBITMAP* source = rgb ? rgb.get() : (isPlain24Bit(api, image) ? image : nullptr);
     if (!source)
         return {};
-    FiBitmap resized(api.Rescale(source, size.width(), size.height(), FILTER_BICUBIC), FiUnload{&api});
+    FiBitmap resized = rescaledBicubic(api, source, size);
     attachIccProfile(api, resized.get(), iccProfileOf(api, image));
     return FiImage(std::move(resized));
 }
@@ -272,7 +293,7 @@ FiImage prepareAsItIs(const FreeImageApi& api, FIBITMAP* image, int formatIndex)
         case Preparation::Quantize:
             return FiImage(own(api.ColorQuantize(rgb.get(), FIQ_WUQUANT)));
         case Preparation::Icon: {
-            FiBitmap icon = own(api.Rescale(rgb.get(), kIconSize, kIconSize, FILTER_BICUBIC));
+            FiBitmap icon = rescaledBicubic(api, rgb.get(), QSize(kIconSize, kIconSize));
             return icon ? FiImage(own(api.ColorQuantize(icon.get(), FIQ_WUQUANT))) : FiImage();
         }
         case Preparation::Bitmap1: {

@@ -64,6 +64,10 @@ FiBitmap loadSingle(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QBy
 // fail alike in both instead of filling the disk.
 constexpr qint64 kMaxConvertedPixels = qint64(1) << 28;
 
+// The picture scaled to size with the library's bicubic filter, metadata kept: for a 24-bit picture the
+// bytes of the library's Rescale, computed sooner (resizeBicubic24); for any other, its Rescale.
+FiBitmap rescaledBicubic(const FreeImageApi& api, FIBITMAP* image, QSize size);
+
 // The image at its own size (the source itself), or scaled into the box from its original size
 // (24 bits per pixel, bicubic). Null when no image can be made, or when the image has more than
 // kMaxConvertedPixels.

@@ -1,10 +1,9 @@
 #include "jobs/bicubicresize.h"
 
+#include "jobs/rowsharing.h"
+
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -78,22 +77,6 @@ Weights weightsFor(int targetSize, int sourceSize) {
 
 uint8_t toByte(double sum) {
     return uint8_t(std::clamp(int(sum + 0.5), 0, 255));
-}
-
-// Runs work(begin, end) over [0, count) on up to `threads` threads, in one piece when the pass is small.
-void shareRows(int count, std::int64_t results, int threads,
-               const std::function<void(int, int)>& work) {
-    const int parts = results >= kSplitPixels ? std::clamp(threads, 1, count) : 1;
-    const auto bound = [&](int p) { return int(std::int64_t(count) * p / parts); };
-    std::vector<std::jthread> helpers;
-    for (int p = 1; p < parts; ++p) {
-        try {
-            helpers.emplace_back(work, bound(p), bound(p + 1));
-        } catch (const std::system_error&) {
-            work(bound(p), bound(p + 1));  // no thread to be had: this one does that part too
-        }
-    }
-    work(0, bound(1));
 }
 
 // One row along x: each result is the weighted sum of its source pixels, four results at a time so that

@@ -13,6 +13,7 @@
 #include "jobs/photometadata.h"
 #include "jobs/pngencoder.h"
 #include "jobs/pngmending.h"
+#include "jobs/rowsharing.h"
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
 #include "jobs/tgaalpha.h"
@@ -20,9 +21,7 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <climits>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -249,8 +248,7 @@ FiBitmap rescaledBicubic(const FreeImageApi& api, FIBITMAP* image, QSize size) {
     FiBitmap resized(api.AllocateT(FIT_BITMAP, size.width(), size.height(), 24, 0, 0, 0), FiUnload{&api});
     if (!resized)
         return resized;
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    resizeBicubic24(source, rowsOf(resized.get()), threads);
+    resizeBicubic24(source, rowsOf(resized.get()), rowThreads());
     api.CloneMetadata(resized.get(), image);
     return resized;
 }

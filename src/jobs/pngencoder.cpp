@@ -4,6 +4,7 @@
 #include "jobs/pngchunk.h"
 #include "jobs/pngmetadata.h"
 #include "jobs/pngrows.h"
+#include "jobs/rowsharing.h"
 
 #include <QtEndian>
 
@@ -129,7 +130,7 @@ void appendTexts(QByteArray& out, const QList<PngText>& texts) {
 
 bool appendImageData(QByteArray& out, libdeflate_compressor* compressor, const FreeImageApi& api,
                      FIBITMAP* image, const PngLayout& layout) {
-    const FilteredRows rows = filteredRows(api, image, layout);
+    const FilteredRows rows = filteredRows(api, image, layout, rowThreads());
     const qsizetype from = out.size();
     appendWord(out, 0);
     out.append("IDAT");

@@ -1,6 +1,7 @@
 #include "jobs/pngrows.h"
 
 #include "jobs/pngfilter.h"
+#include "jobs/rowsharing.h"
 
 #include <cstring>
 #include <vector>
@@ -111,19 +112,24 @@ PngLayout pngLayoutOf(const FreeImageApi& api, FIBITMAP* image) {
     }
 }
 
-FilteredRows filteredRows(const FreeImageApi& api, FIBITMAP* image, const PngLayout& layout) {
+FilteredRows filteredRows(const FreeImageApi& api, FIBITMAP* image, const PngLayout& layout, int threads) {
     const size_t width = api.GetWidth(image);
     const size_t height = api.GetHeight(image);
     const size_t rowBytes = layout.rowBytes(width);
     FilteredRows rows{std::make_unique_for_overwrite<uint8_t[]>((rowBytes + 1) * height),
                       (rowBytes + 1) * height};
-    std::vector<uint8_t> previous(rowBytes, 0);
-    std::vector<uint8_t> current(rowBytes);
-    for (size_t y = 0; y < height; ++y) {
-        storedRow(api.GetScanLine(image, int(height - 1 - y)), layout, width, current.data());
-        filterPngRow(current.data(), previous.data(), rowBytes, layout.pixelBytes(), layout.adaptive(),
-                     rows.bytes.get() + y * (rowBytes + 1));
-        previous.swap(current);
-    }
+    // Each piece starts from the stored row above its first, so every row is filtered the same.
+    shareRows(int(height), std::int64_t(width) * std::int64_t(height), threads, [&](int begin, int end) {
+        std::vector<uint8_t> previous(rowBytes, 0);
+        std::vector<uint8_t> current(rowBytes);
+        if (begin > 0)
+            storedRow(api.GetScanLine(image, int(height) - begin), layout, width, previous.data());
+        for (int y = begin; y < end; ++y) {
+            storedRow(api.GetScanLine(image, int(height) - 1 - y), layout, width, current.data());
+            filterPngRow(current.data(), previous.data(), rowBytes, layout.pixelBytes(), layout.adaptive(),
+                         rows.bytes.get() + size_t(y) * (rowBytes + 1));
+            previous.swap(current);
+        }
+    });
     return rows;
 }

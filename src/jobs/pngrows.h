@@ -35,9 +35,10 @@ PngLayout pngLayoutOf(const FreeImageApi& api, FIBITMAP* image);
 bool storesTransparency(const FreeImageApi& api, FIBITMAP* image);
 
 // The rows of the picture as the image data holds them before compression: top row first, each led by
-// its filter type byte.
+// its filter type byte. A large picture's rows are filtered in pieces on up to `threads` threads
+// (shareRows), with the same bytes.
 struct FilteredRows {
     std::unique_ptr<uint8_t[]> bytes;
     size_t size = 0;
 };
-FilteredRows filteredRows(const FreeImageApi& api, FIBITMAP* image, const PngLayout& layout);
+FilteredRows filteredRows(const FreeImageApi& api, FIBITMAP* image, const PngLayout& layout, int threads);

@@ -4,6 +4,7 @@
 #include "jobs/pngencoder.h"
 #include "jobs/imageprep.h"
 #include "jobs/pngmending.h"
+#include "jobs/pngrows.h"
 #include "support/testimages.h"
 #include "support/toolprocess.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -333,3 +335,19 @@ TEST_F(PngEncoder, LeavesOtherKindsToTheLibrary) {
 }
 
 }  // namespace
+
+// A picture large enough for its rows to be filtered in pieces on several threads gets the bytes it
+// gets on one: every piece's first row is filtered against the row above it, not against zeros.
+TEST_F(PngEncoder, FiltersALargePictureAsOnOneThread) {
+    const int width = 1100, height = 1000;  // more than a million pixels
+    const FiBitmap image = images.own(api().Allocate(width, height, 24, 0, 0, 0));
+    // Noisy along a row, smooth down a column: rows filtered against the row above.
+    for (int y = 0; y < height; ++y)
+        for (int i = 0; i < 3 * width; ++i)
+            api().GetScanLine(image.get(), y)[i] = BYTE(((unsigned(i) * 2654435761u) >> 13) + unsigned(y));
+    const PngLayout layout = pngLayoutOf(api(), image.get());
+    const FilteredRows alone = filteredRows(api(), image.get(), layout, 1);
+    const FilteredRows shared = filteredRows(api(), image.get(), layout, 3);
+    ASSERT_EQ(alone.size, shared.size);
+    EXPECT_EQ(std::memcmp(alone.bytes.get(), shared.bytes.get(), alone.size), 0);
+}

@@ -161,7 +161,18 @@ void scaleAlongY(const PixelRows24& source, const PixelRows24& target, int threa
               [&](int begin, int end) { scaleColumns(source, target, w, begin, end); });
 }
 
+// The most taps a side of a result reads: the library's window, which grows as a side shrinks.
+std::int64_t windowOf(int targetSize, int sourceSize) {
+    const double scale = double(targetSize) / double(sourceSize);
+    return 2 * std::int64_t(std::ceil(scale < 1.0 ? 2.0 / scale : 2.0)) + 1;
+}
+
 }  // namespace
+
+bool bicubicWeightsFit(int sourceWidth, int sourceHeight, int width, int height) {
+    return windowOf(width, sourceWidth) * width <= kMaxBicubicWeights &&
+           windowOf(height, sourceHeight) * height <= kMaxBicubicWeights;
+}
 
 void resizeBicubic24(const PixelRows24& source, const PixelRows24& target, int threads) {
     const bool alongX = source.width != target.width;

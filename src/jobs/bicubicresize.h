@@ -20,3 +20,9 @@ struct PixelRows24 {
 // a time, and a pass of many results is shared (shareRows) among up to `threads` threads, which
 // changes no byte. Both sizes are at least 1 pixel and differ in at least one side.
 void resizeBicubic24(const PixelRows24& source, const PixelRows24& target, int threads);
+
+// The weights of a side take a window of doubles per result, as many as the library's own table, which
+// comes to gigabytes for a side shrunk thousands of times (a picture of 2^28 x 1 pixels boxed). Whether
+// both sides stay within kMaxBicubicWeights (128 MB); a picture that does not is left to the library.
+inline constexpr std::int64_t kMaxBicubicWeights = std::int64_t(1) << 24;
+bool bicubicWeightsFit(int sourceWidth, int sourceHeight, int width, int height);

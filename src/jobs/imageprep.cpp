@@ -243,7 +243,8 @@ FiBitmap rescaledBicubic(const FreeImageApi& api, FIBITMAP* image, QSize size) {
     };
     const PixelRows24 source = rowsOf(image);
     const bool plain24 = api.GetImageType(image) == FIT_BITMAP && api.GetBPP(image) == 24;
-    if (!plain24 || size == QSize(source.width, source.height) || !size.isValid())
+    if (!plain24 || size == QSize(source.width, source.height) || !size.isValid() ||
+        !bicubicWeightsFit(source.width, source.height, size.width(), size.height()))
         return FiBitmap(api.Rescale(image, size.width(), size.height(), FILTER_BICUBIC), FiUnload{&api});
     FiBitmap resized(api.AllocateT(FIT_BITMAP, size.width(), size.height(), 24, 0, 0, 0), FiUnload{&api});
     if (!resized)

@@ -85,4 +85,12 @@ TEST_F(BicubicResize, GivesTheLibrarysBytes) {
     }
 }
 
+// A side shrunk so far that its weights would take gigabytes is left to the library.
+TEST(BicubicWeights, FitUnlessASideShrinksThousandsOfTimes) {
+    EXPECT_TRUE(bicubicWeightsFit(1500, 1100, 1100, 1000));
+    EXPECT_TRUE(bicubicWeightsFit(1 << 21, 1, 1, 1));   // a window of 2^23 + 1 doubles
+    EXPECT_FALSE(bicubicWeightsFit(1 << 23, 1, 1, 1));  // 2^25 + 1
+    EXPECT_FALSE(bicubicWeightsFit(1, 1 << 23, 1, 1));
+}
+
 }  // namespace

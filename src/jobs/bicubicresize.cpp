@@ -79,6 +79,11 @@ uint8_t toByte(double sum) {
     return uint8_t(std::clamp(int(sum + 0.5), 0, 255));
 }
 
+// The work of a pass into target: three multiply-adds per tap and result.
+std::int64_t multiplyAdds(const PixelRows24& target, const Weights& w) {
+    return std::int64_t(3) * w.taps * target.width * target.height;
+}
+
 // One row along x: each result is the weighted sum of its source pixels, four results at a time so that
 // their sums run side by side.
 __attribute__((target_clones("avx2", "default"))) void scaleRow(const uint8_t* source, int sourceWidth,
@@ -126,7 +131,7 @@ __attribute__((target_clones("avx2", "default"))) void scaleRow(const uint8_t* s
 
 void scaleAlongX(const PixelRows24& source, const PixelRows24& target, int threads) {
     const Weights w = weightsFor(target.width, source.width);
-    shareRows(target.height, std::int64_t(target.width) * target.height, threads, [&](int begin, int end) {
+    shareRows(target.height, multiplyAdds(target, w), threads, [&](int begin, int end) {
         // Padded so that the zero weights past a row's end read zeros, not memory beyond it.
         std::vector<double> row(4 * (std::size_t(source.width) + w.taps), 0.0);
         for (int y = begin; y < end; ++y)
@@ -157,7 +162,7 @@ __attribute__((target_clones("avx2", "default"))) void scaleColumns(const PixelR
 
 void scaleAlongY(const PixelRows24& source, const PixelRows24& target, int threads) {
     const Weights w = weightsFor(target.height, source.height);
-    shareRows(target.height, std::int64_t(target.width) * target.height, threads,
+    shareRows(target.height, multiplyAdds(target, w), threads,
               [&](int begin, int end) { scaleColumns(source, target, w, begin, end); });
 }
 

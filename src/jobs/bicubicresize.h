@@ -17,7 +17,7 @@ struct PixelRows24 {
 // bicubic filter (Mitchell-Netravali, b = c = 1/3), computing the very bytes its Rescale computes: the
 // same weights, each sum taken in the same order, the same rounding between and after the two passes,
 // and the passes in the same order. It differs only in speed: the sums run four pixels or channels at
-// a time, and a pass of many results is shared (shareRows) among up to `threads` threads, which
+// a time, and a pass of much work is shared (shareRows) among up to `threads` threads, which
 // changes no byte. Both sizes are at least 1 pixel and differ in at least one side.
 void resizeBicubic24(const PixelRows24& source, const PixelRows24& target, int threads);
 

@@ -119,7 +119,8 @@ FilteredRows filteredRows(const FreeImageApi& api, FIBITMAP* image, const PngLay
     FilteredRows rows{std::make_unique_for_overwrite<uint8_t[]>((rowBytes + 1) * height),
                       (rowBytes + 1) * height};
     // Each piece starts from the stored row above its first, so every row is filtered the same.
-    shareRows(int(height), std::int64_t(width) * std::int64_t(height), threads, [&](int begin, int end) {
+    const std::int64_t tried = std::int64_t(rowBytes) * std::int64_t(height) * (layout.adaptive() ? 5 : 1);
+    shareRows(int(height), tried, threads, [&](int begin, int end) {
         std::vector<uint8_t> previous(rowBytes, 0);
         std::vector<uint8_t> current(rowBytes);
         if (begin > 0)

@@ -58,7 +58,7 @@ TEST_F(BicubicResize, GivesTheLibrarysBytes) {
         {50, 20, 31, 20},  // along x only
         {50, 20, 50, 47},  // along y only
         {37, 23, 1, 1},   {1, 1, 5, 3},
-        {300, 2, 7, 1},   {1500, 1100, 1100, 1000},  // large enough to be shared among threads
+        {300, 2, 7, 1},   {2000, 1500, 1500, 1400},  // along x large enough to be shared among threads
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -87,7 +87,7 @@ TEST_F(BicubicResize, GivesTheLibrarysBytes) {
 
 // A side shrunk so far that its weights would take gigabytes is left to the library.
 TEST(BicubicWeights, FitUnlessASideShrinksThousandsOfTimes) {
-    EXPECT_TRUE(bicubicWeightsFit(1500, 1100, 1100, 1000));
+    EXPECT_TRUE(bicubicWeightsFit(2000, 1500, 1500, 1400));
     EXPECT_TRUE(bicubicWeightsFit(1 << 21, 1, 1, 1));   // a window of 2^23 + 1 doubles
     EXPECT_FALSE(bicubicWeightsFit(1 << 23, 1, 1, 1));  // 2^25 + 1
     EXPECT_FALSE(bicubicWeightsFit(1, 1 << 23, 1, 1));

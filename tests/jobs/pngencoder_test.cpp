@@ -339,7 +339,7 @@ TEST_F(PngEncoder, LeavesOtherKindsToTheLibrary) {
 // A picture large enough for its rows to be filtered in pieces on several threads gets the bytes it
 // gets on one: every piece's first row is filtered against the row above it, not against zeros.
 TEST_F(PngEncoder, FiltersALargePictureAsOnOneThread) {
-    const int width = 1100, height = 1000;  // more than a million pixels
+    const int width = 2000, height = 1200;  // enough rows to be worth a second thread
     const FiBitmap image = images.own(api().Allocate(width, height, 24, 0, 0, 0));
     // Noisy along a row, smooth down a column: rows filtered against the row above.
     for (int y = 0; y < height; ++y)

@@ -57,6 +57,12 @@ bool hasPalette(const FreeImageApi& api, FIBITMAP* image) {
     return api.GetImageType(image) == FIT_BITMAP && api.GetBPP(image) <= 8 && api.GetPalette(image);
 }
 
+// Whether pixels of the image's kind are in the colour space.
+bool describesKind(const FreeImageApi& api, cmsColorSpaceSignature space, FIBITMAP* image) {
+    return space == cmsSigGrayData ? isGreyKind(api, image)
+                                   : space == cmsSigRgbData && isColourKind(api, image);
+}
+
 // The layout of one pixel in memory, as LittleCMS names it; 0 for kinds that are not converted.
 cmsUInt32Number pixelLayout(const FreeImageApi& api, FIBITMAP* image) {
     switch (api.GetImageType(image)) {
@@ -136,14 +142,12 @@ bool profileDescribes(const FreeImageApi& api, const QByteArray& profile, FIBITM
         return false;
     if (!opened)
         return !profile.isEmpty();
-    const cmsColorSpaceSignature space = cmsGetColorSpace(opened.get());
-    return space == cmsSigGrayData ? isGreyKind(api, image)
-                                   : space == cmsSigRgbData && isColourKind(api, image);
+    return describesKind(api, cmsGetColorSpace(opened.get()), image);
 }
 
 bool convertToSrgb(const FreeImageApi& api, FIBITMAP* image, const QByteArray& profile) {
     const Profile from = openProfile(profile);
-    if (!from || !profileDescribes(api, profile, image))
+    if (!from || !image || !describesKind(api, cmsGetColorSpace(from.get()), image))
         return false;
     const bool converted = hasPalette(api, image) ? convertPalette(api, image, from.get())
                                                   : convertPixels(api, image, from.get());

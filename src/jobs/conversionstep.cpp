@@ -14,7 +14,7 @@ namespace {
 
 // The photo's EXIF added to a file the library's writer wrote, as encodeImage adds it for the helpers.
 bool addStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, const QByteArray& path) {
-    if (format != FIF_TIFF)
+    if (format != FIF_TIFF || exifOf(api, image).isEmpty())
         return true;
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadWrite))

@@ -7,9 +7,6 @@
 namespace {
 
 constexpr int kMaxDirectoryDepth = 4;
-constexpr quint16 kExifDirectory = 0x8769;
-constexpr quint16 kGpsDirectory = 0x8825;
-constexpr quint16 kInteropDirectory = 0xA005;
 
 // Every entry of the directory at offset, its values and the directories it points to, inside the block.
 // The offsets of the entries tagged wanted are added to found, when there is a list to fill.
@@ -29,9 +26,7 @@ bool directoryHolds(const TiffBytes& tiff, qint64 offset, int depth, quint16 wan
         const qint64 value = tiff.u32(entry + 8);
         if (size > 4 && !tiff.holds(value, size))
             return false;
-        const bool pointsToDirectory =
-            tag == kExifDirectory || tag == kGpsDirectory || tag == kInteropDirectory;
-        if (pointsToDirectory && !directoryHolds(tiff, value, depth + 1, wanted, found))
+        if (pointsToTiffDirectory(tag) && !directoryHolds(tiff, value, depth + 1, wanted, found))
             return false;
     }
     const qint64 next = offset + 2 + 12 * count;

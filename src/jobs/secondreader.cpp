@@ -1,7 +1,6 @@
 #include "jobs/secondreader.h"
 
 #include "jobs/colourprofile.h"
-
 #include "jobs/photometadata.h"
 #include "readers/readermodule.h"
 

@@ -20,6 +20,10 @@ bool TiffBytes::validHeader() const {
     return holds(0, 8) && (m_bytes.startsWith("II") || m_bytes.startsWith("MM")) && u16(2) == 42;
 }
 
+bool pointsToTiffDirectory(quint16 tag) {
+    return tag == kExifDirectoryTag || tag == kGpsDirectoryTag || tag == kInteropDirectoryTag;
+}
+
 qint64 tiffTypeSize(quint16 type) {
     switch (type) {
         case 3:

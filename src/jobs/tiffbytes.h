@@ -23,3 +23,9 @@ private:
 
 // The size of one value of a TIFF field type; 1 for the byte types and for types unknown here.
 qint64 tiffTypeSize(quint16 type);
+
+// The tags whose value is the offset of a further directory: EXIF, GPS and interoperability.
+inline constexpr quint16 kExifDirectoryTag = 0x8769;
+inline constexpr quint16 kGpsDirectoryTag = 0x8825;
+inline constexpr quint16 kInteropDirectoryTag = 0xA005;
+bool pointsToTiffDirectory(quint16 tag);

@@ -12,20 +12,13 @@
 namespace {
 
 constexpr qint64 kEntrySize = 12;
-constexpr quint16 kExifDirectory = 0x8769;
-constexpr quint16 kGpsDirectory = 0x8825;
-constexpr quint16 kInteropDirectory = 0xA005;
 constexpr quint16 kMakerNote = 0x927C;  // its own offsets would point nowhere once moved
 constexpr quint16 kLongType = 4;
 
 // The tags of the block's first directory that describe the photo rather than the stored picture:
 // description, camera make and model, date, artist, copyright, and the EXIF and GPS directories.
-constexpr std::array<quint16, 8> kPhotoTags{0x010E, 0x010F, 0x0110,         0x0132,
-                                            0x013B, 0x8298, kExifDirectory, kGpsDirectory};
-
-bool pointsToDirectory(quint16 tag) {
-    return tag == kExifDirectory || tag == kGpsDirectory || tag == kInteropDirectory;
-}
+constexpr std::array<quint16, 8> kPhotoTags{
+    0x010E, 0x010F, 0x0110, 0x0132, 0x013B, 0x8298, kExifDirectoryTag, kGpsDirectoryTag};
 
 // The width of the numbers a value of the type is made of, which change their byte order.
 qint64 numberWidth(quint16 type) {
@@ -50,7 +43,7 @@ public:
         const quint32 count = m_from.u32(entry + 4);
         const qint64 size = tiffTypeSize(type) * count;
         QByteArray field;
-        if (pointsToDirectory(tag)) {
+        if (pointsToTiffDirectory(tag)) {
             field = number(copyDirectory(m_from.u32(entry + 8)), 4);
             return {tag, number(tag, 2) + number(kLongType, 2) + number(1, 4) + field};
         }

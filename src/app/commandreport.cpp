@@ -2,9 +2,25 @@
 
 namespace {
 
+constexpr qsizetype kRefusedFilesNamed = 5;
+
+// The first few refused files by name, and how many more the log names.
+QStringList refusedText(const QStringList& refused) {
+    QStringList lines{QStringLiteral("%1 file(s) refused by the server were left out:").arg(refused.size())};
+    for (const QString& file : refused.mid(0, kRefusedFilesNamed))
+        lines << file;
+    if (refused.size() > kRefusedFilesNamed)
+        lines << QStringLiteral("and %1 more.").arg(refused.size() - kRefusedFilesNamed);
+    return lines;
+}
+
 QString shortfallText(const TransferShortfall& s) {
     const bool down = s.direction == TransferShortfall::Direction::Download;
     QStringList lines;
+    if (!s.refusedFiles.isEmpty())
+        lines << refusedText(s.refusedFiles);
+    if (!s.stoppedEarly)
+        return lines.join(u'\n');
     if (!s.cause.isEmpty())
         lines << s.cause;
     QString count = QStringLiteral("%1 file(s)").arg(s.filesNotTransferred);

@@ -12,7 +12,9 @@ struct TransferShortfall {
     QString cause;
     int filesNotTransferred = 0;
     int foldersNotCopied = 0;
-    QString logName;  // the log that tells more
+    bool stoppedEarly = true;  // false: the run went to its end, leaving out only the refused files
+    QStringList refusedFiles;  // "path: the server's reply" for each file refused on its own
+    QString logName;           // the log that tells more
 };
 
 // The end of a command in words: "Operation complete.", then what was not done and why. A command

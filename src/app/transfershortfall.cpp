@@ -26,14 +26,19 @@ std::optional<TransferShortfall> downloadShortfall(const DownJobResult& result) 
 }
 
 // A run that ended normally started every file it was to store; files of other types are never sent.
+// Files the server refused one by one are named, whether the run went on to its end or not.
 std::optional<TransferShortfall> uploadShortfall(const UpJobResult& result) {
     using Ending = UpJobResult::Ending;
-    if (result.cancelled || (result.ending != Ending::ConnectFailed && result.ending != Ending::FtpFailed))
+    const bool failed = result.ending == Ending::ConnectFailed || result.ending == Ending::FtpFailed;
+    if (result.cancelled || (!failed && result.refused.isEmpty()))
         return std::nullopt;
     TransferShortfall s;
     s.direction = TransferShortfall::Direction::Upload;
+    s.stoppedEarly = failed;
     s.cause = causeOf(result.ending == Ending::ConnectFailed, result.error, result.cause);
     s.filesNotTransferred = result.filesNotTransferred();
+    for (const RefusedFile& file : result.refused)
+        s.refusedFiles << file.path + QStringLiteral(": ") + file.reason;
     s.logName = QStringLiteral("upload.log");
     return s;
 }

@@ -8,6 +8,7 @@ TUpFTPThread::TUpFTPThread(TfrmFTPProgress* window) : JobThread(window) {}
 void TUpFTPThread::run() {
     UpJob::Setup setup;
     setup.logPath = workLogPath(QStringLiteral("upload.log"));
+    setup.leftoversPath = workLogPath(QStringLiteral("upload-leftovers.json"));
     const UpJobResult result = UpJob(*this, setup).run();
     withWindow<TfrmFTPProgress>([&result](TfrmFTPProgress& window) { window.JobEnded(result); });
     reportEnd(result.ending != UpJobResult::Ending::LogFailed);

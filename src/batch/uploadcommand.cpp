@@ -10,6 +10,7 @@
 #include "batch/terminalprogress.h"
 #include "batch/uploadrequest.h"
 #include "core/programfolder.h"
+#include "core/writableplaces.h"
 
 #include <cstdio>
 
@@ -50,6 +51,17 @@ private:
     int m_filesStarted = 0;
 };
 
+// The first few refused files by name; the log names them all.
+void reportRefused(const UpJobResult& result, const UploadRequest& request) {
+    constexpr qsizetype kNamed = 5;
+    printLine(stderr, kCommand + QStringLiteral("%1 file(s) refused by the server were left out:")
+                                     .arg(result.refused.size()));
+    for (const RefusedFile& file : result.refused.mid(0, kNamed))
+        printLine(stderr, QStringLiteral("  %1: %2").arg(printableName(file.path), printableName(file.reason)));
+    if (result.refused.size() > kNamed)
+        printLine(stderr, QStringLiteral("  and %1 more (see %2)").arg(result.refused.size() - kNamed).arg(request.logPath));
+}
+
 int reportEnd(const UpJobResult& result, const UploadRequest& request) {
     using Ending = UpJobResult::Ending;
     if (result.ending == Ending::LogFailed) {
@@ -64,11 +76,15 @@ int reportEnd(const UpJobResult& result, const UploadRequest& request) {
         printLine(stderr, QStringLiteral("Host not found. Operation aborted."));
         return kExitUnreachable;
     }
+    if (!result.refused.isEmpty())
+        reportRefused(result, request);
     if (result.ending != Ending::Completed) {
-        printLine(stderr, kCommand + QStringLiteral("the upload stopped: ") + failureText(result.error));
+        const QString doing = result.doing.isEmpty() ? QString() : QStringLiteral(" while ") + printableName(result.doing);
+        printLine(stderr, kCommand + QStringLiteral("the upload stopped") + doing + QStringLiteral(": ") +
+                              failureText(result.error));
         return kExitSomeFailed;
     }
-    return kExitDone;
+    return result.refused.isEmpty() ? kExitDone : kExitSomeFailed;
 }
 
 }  // namespace
@@ -97,6 +113,7 @@ int runUploadCommand(const QStringList& args) {
     TerminalUpHost host(request, std::get<QList<ItemData>>(rows), progress);
     UpJob::Setup setup;
     setup.logPath = request.logPath;
+    setup.leftoversPath = workLogPath(QStringLiteral("upload-leftovers.json"));
     const UpJobResult result = UpJob(host, setup).run();
     progress.clear();
     return reportEnd(result, request);

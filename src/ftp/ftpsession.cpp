@@ -281,7 +281,8 @@ std::optional<qint64> TFTPSession::RemoteSize(const QString& name) {
 
 bool TFTPSession::RenameFile(const QString& from, const QString& to) {
     m_error = {};
-    return command(QStringLiteral("RNFR ") + from, {350}) && command(QStringLiteral("RNTO ") + to, {250});
+    m_renameSourceRefused = !command(QStringLiteral("RNFR ") + from, {350});
+    return !m_renameSourceRefused && command(QStringLiteral("RNTO ") + to, {250});
 }
 
 std::optional<QStringList> TFTPSession::ListFolder(const QString& specifier) {

@@ -109,6 +109,8 @@ public:
     std::optional<qint64> RemoteSize(const QString& name);
     // RNFR from, then RNTO to; whether an existing file named to is replaced is the server's choice.
     bool RenameFile(const QString& from, const QString& to);
+    // The last RenameFile failed at RNFR: the server would not take the file to rename.
+    bool renameSourceRefused() const { return m_renameSourceRefused; }
     void AbortTransfer();
 
     const TFTPError& error() const { return m_error; }
@@ -171,6 +173,7 @@ private:
     bool m_passiveNow = false;
     bool m_epsvRefused = false;
     bool m_noSizeCommand = false;
+    bool m_renameSourceRefused = false;
     QString m_serverFingerprint;
 
     TFTPError m_error;

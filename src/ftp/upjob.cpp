@@ -55,7 +55,8 @@ void UpJob::runLogged(UpJobResult& result) {
     TFTPSession session;
     session.applySettings(params.Connection);
     session.setTimeLimits(m_setup.timeLimits);
-    UpSteps steps(session, m_log, m_host, params, result);
+    LeftoverLedger ledger(m_setup.leftoversPath);
+    UpSteps steps(session, m_log, m_host, params, result, ledger);
     session.setCancelCheck([&steps] { return steps.waitsCutShort(); });
     writeLineOrAbort(m_log, QStringLiteral("Server : %1:%2").arg(session.host()).arg(session.port()));
     writeLineOrAbort(m_log, QStringLiteral("Remote folder : ") + params.Connection.RemotePath);
@@ -63,8 +64,7 @@ void UpJob::runLogged(UpJobResult& result) {
     result.filesTotal = steps.walk().countFiles(entries);
     steps.setFilesTotal(result.filesTotal);
     // A cancel seen while counting would only cut the connect short.
-    if (!steps.cancelled() && connectAndEnter(session, params.Connection.RemotePath, result) &&
-        !steps.cancelled()) {
+    if (!steps.cancelled() && connectAndEnter(session, steps, result) && !steps.cancelled()) {
         if (!steps.listRemoteFolder()) {
             endEarly(result, Ending::FtpFailed, QStringLiteral("listing the remote folder"));
         } else {
@@ -82,16 +82,15 @@ void UpJob::runLogged(UpJobResult& result) {
 }
 
 // With no upload folder the session stays in the login folder: an empty CWD is refused by some servers.
-bool UpJob::connectAndEnter(TFTPSession& session, const QString& remoteFolder, UpJobResult& result) {
+bool UpJob::connectAndEnter(TFTPSession& session, UpSteps& steps, UpJobResult& result) {
     if (!session.Connect()) {
         result.error = session.error();
         endEarly(result, UpJobResult::Ending::ConnectFailed,
                  QStringLiteral("connecting to %1:%2").arg(session.host()).arg(session.port()));
         return false;
     }
-    if (!remoteFolder.isEmpty() && !session.EnterFolder(remoteFolder)) {
-        result.error = session.error();
-        endEarly(result, UpJobResult::Ending::FtpFailed, QStringLiteral("entering ") + remoteFolder);
+    if (!steps.enterUploadFolder()) {
+        endEarly(result, UpJobResult::Ending::FtpFailed, result.doing);
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 class TFTPSession;
+class UpSteps;
 
 // What the upload job takes from the main window when it starts.
 struct UpParams {
@@ -44,6 +45,12 @@ public:
     virtual bool cancelRequested() = 0;
 };
 
+// A file the server refused on its own (its name, its size, the permission for it); the run went on.
+struct RefusedFile {
+    QString path;    // below the upload folder, names joined by "/"
+    QString reason;  // the server's reply, in one line
+};
+
 // How one upload run ended, with what the window needs to say what did not happen.
 struct UpJobResult {
     enum class Ending {
@@ -67,6 +74,8 @@ struct UpJobResult {
     int filesStored = 0;       // files that arrived whole on the server
     int filesLeftAlone = 0;    // marked images already on the server, left alone with overwrite off
     int filesNotUploaded = 0;  // marked images whose upload step began but that were neither stored nor left
+                               // (the refused files among them)
+    QList<RefusedFile> refused;  // in the order of the walk
 
     bool endedEarly() const { return !cause.isEmpty(); }
     // Files of the count that are not on the server by this run: failed, never reached after an early
@@ -79,6 +88,7 @@ class UpJob {
 public:
     struct Setup {
         QString logPath;  // upload.log in the log folder, unless told otherwise
+        QString leftoversPath;  // the file that remembers what runs left on servers; empty: this run only
         WorkLog::Echo echo;
         TFTPTimeLimits timeLimits;
     };
@@ -88,7 +98,7 @@ public:
 
 private:
     void runLogged(UpJobResult& result);
-    bool connectAndEnter(TFTPSession& session, const QString& remoteFolder, UpJobResult& result);
+    bool connectAndEnter(TFTPSession& session, UpSteps& steps, UpJobResult& result);
     void endEarly(UpJobResult& result, UpJobResult::Ending ending, const QString& doing);
 
     UpJobHost& m_host;

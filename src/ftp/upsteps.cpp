@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -17,22 +18,40 @@ bool isSendable(const QString& name) {
     return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0));
 }
 
-// The names temporaryName() makes: what a run cut off before its rename leaves behind.
+// The names ownName() makes for temporaries: what a run cut off before its rename leaves behind.
 bool isOwnTemporaryName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^\\.?vantorix-[0-9a-fA-F]{16}\\.part$"));
     return pattern.match(name).hasMatch();
 }
 
+QString joinedPath(const QString& parent, const QString& name) {
+    if (parent.isEmpty() || name.isEmpty())
+        return parent + name;
+    return parent.endsWith(u'/') ? parent + name : parent + u'/' + name;
+}
+
+// Replies about one file: busy (450), not allowed for it (550), no room for it (552), its name
+// refused (553).
+bool isFileRefusal(int code) {
+    return code == 450 || code == 550 || code == 552 || code == 553;
+}
+
+constexpr int kNameNotAllowed = 553;
+
 }  // namespace
 
 UpSteps::UpSteps(TFTPSession& session, WorkLog& log, UpJobHost& host, const UpParams& params,
-                 UpJobResult& result)
+                 UpJobResult& result, LeftoverLedger& ledger)
     : m_session(session),
       m_log(log),
       m_host(host),
       m_params(params),
       m_result(result),
-      m_walk(params.Extensions, params.IncludeSubfolders, [this] { return cancelled(); }) {}
+      m_ledger(ledger),
+      m_walk(params.Extensions, params.IncludeSubfolders, [this] { return cancelled(); }),
+      m_server(QStringLiteral("%1@%2:%3")
+                   .arg(params.Connection.User, params.Connection.Host)
+                   .arg(params.Connection.Port)) {}
 
 bool UpSteps::cancelled() {
     if (!m_result.cancelled && m_host.cancelRequested())
@@ -51,11 +70,14 @@ void UpSteps::publish() {
 bool UpSteps::sessionFailed(const QString& doing) {
     m_result.error = m_session.error();
     m_result.doing = doing;
+    m_refusalCode = m_result.error.ErrorKind == TFTPError::Kind::Reply && m_session.IsConnected()
+                        ? m_session.lastReply().Code
+                        : 0;
     return false;
 }
 
 QString UpSteps::remotePath(const QString& name) const {
-    return m_here.isEmpty() ? name : m_here + u'/' + name;
+    return joinedPath(m_here, name);
 }
 
 bool UpSteps::unsendable(const QString& name) {
@@ -68,7 +90,38 @@ bool UpSteps::unsendable(const QString& name) {
     return false;
 }
 
+// Servers answer a folder that is not there with 550; any other refusal, and a part that cannot be
+// created or entered, ends the run as before.
+bool UpSteps::enterUploadFolder() {
+    const QString path = m_params.Connection.RemotePath;
+    const QString entering = QStringLiteral("entering ") + path;
+    if (path.isEmpty() || m_session.EnterFolder(path))
+        return true;
+    sessionFailed(entering);
+    if (m_refusalCode != 550)
+        return false;
+    QString done = path.startsWith(u'/') ? QStringLiteral("/") : QString();
+    if (!done.isEmpty() && !m_session.EnterFolder(done))
+        return sessionFailed(entering);
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        done = joinedPath(done, part);
+        if (m_session.EnterFolder(part))
+            continue;
+        if (!m_session.IsConnected())
+            return sessionFailed(QStringLiteral("entering ") + done);
+        if (!m_session.CreateFolder(part))
+            return sessionFailed(QStringLiteral("creating the folder ") + done);
+        writeLineOrAbort(m_log, QStringLiteral("Folder created : ") + done);
+        if (!m_session.EnterFolder(part))
+            return sessionFailed(QStringLiteral("entering ") + done);
+    }
+    m_result.error = {};
+    m_result.doing.clear();
+    return true;
+}
+
 bool UpSteps::listRemoteFolder() {
+    settleLeftoversHere();
     if (!m_session.ListFolder())
         return sessionFailed(QStringLiteral("listing ") + (m_here.isEmpty() ? QStringLiteral(".") : m_here));
     m_remoteNames.assign(m_session.ListingEntries());
@@ -98,74 +151,93 @@ bool UpSteps::fileStep(const FTPItemData& file) {
 
     const std::optional<QString> listedName = m_remoteNames.find(file.Name);
     const QString path = remotePath(file.Name);
-    bool stored = false;
     if (!isSendable(file.Name)) {
         unsendable(file.Name);
-    } else if (listedName && !m_params.Connection.OverwriteOld) {
+        return refuse(path);
+    }
+    if (listedName && !m_params.Connection.OverwriteOld) {
         ++m_result.filesLeftAlone;
         writeLineOrAbort(m_log, QStringLiteral("Left alone, already there : ") + path);
         return true;
-    } else {
-        stored = m_renameRefused && !listedName ? storeUnderItsName(file) : storeWhole(file, listedName);
     }
-    ++(stored ? m_result.filesStored : m_result.filesNotUploaded);
-    if (stored) {
-        writeLineOrAbort(m_log, QStringLiteral("Stored : ") + path);
-        return true;
+    switch (storeNewOrReplace(file, listedName)) {
+        case Outcome::Stored:
+            ++m_result.filesStored;
+            writeLineOrAbort(m_log, QStringLiteral("Stored : ") + path);
+            return true;
+        case Outcome::Refused:
+            return refuse(path);
+        case Outcome::Failed:
+            break;
     }
+    ++m_result.filesNotUploaded;
     m_result.doing = QStringLiteral("storing ") + path;
     writeLineOrAbort(m_log, QStringLiteral("Not stored : ") + path + QStringLiteral(" : ") +
                                 jobStopCause(m_result.error, m_result.cancelled));
     return false;
 }
 
-// The file goes to a temporary name in the same folder and gets its real name once it arrived whole,
-// so that a broken transfer never leaves a partial file under a name a later run would take as
-// uploaded. Where the server will not rename onto an existing name (or the old name differs in letter
-// case), the old file is deleted first; where it takes no rename at all, the file is stored again
-// under its own name after the delete.
-bool UpSteps::storeWhole(const FTPItemData& file, const std::optional<QString>& listedName) {
-    QString temporary = temporaryName();
-    bool stored = store(file, temporary);
-    if (!stored && !m_hiddenRefused && nameNotAllowed()) {
-        // Some servers take no name that starts with a dot ("553 Prohibited file name"): from now on
-        // the temporary names are visible ones.
-        m_hiddenRefused = true;
-        temporary = temporaryName();
-        stored = store(file, temporary);
-    }
-    if (!stored) {
-        removeLeftover(temporary);
-        return false;
-    }
-    const bool sameSpelling = !listedName || *listedName == file.Name;
-    if (sameSpelling && m_session.RenameFile(temporary, file.Name))
-        return true;
-    if (!m_session.IsConnected())
-        return sessionFailed({});
-    m_renameRefused = !listedName;
-    if (listedName) {
-        if (!m_session.RemoveFile(*listedName)) {
-            sessionFailed({});
-            removeLeftover(temporary);
-            return false;
-        }
-        if (m_session.RenameFile(temporary, file.Name))
-            return true;
-        if (!m_session.IsConnected())
-            return sessionFailed({});
-    }
-    removeLeftover(temporary);
-    return storeUnderItsName(file);
+// The file is left out and named; the run goes on.
+bool UpSteps::refuse(const QString& path) {
+    ++m_result.filesNotUploaded;
+    const QString reason = ftpFailureCause(m_result.error);
+    m_result.refused << RefusedFile{path, reason};
+    writeLineOrAbort(m_log, QStringLiteral("Not stored : ") + path + QStringLiteral(" : ") + reason);
+    m_result.error = {};
+    m_result.doing.clear();
+    return true;
 }
 
-// Where the server takes no rename, a new file goes straight to its name (what a broken store left
-// under it is deleted): a temporary name would stay behind on a server that lets nobody delete either.
-bool UpSteps::storeUnderItsName(const FTPItemData& file) {
-    if (store(file, file.Name))
-        return true;
-    removeLeftover(file.Name);
-    return false;
+// The file goes to a temporary name in the same folder and gets its real name once it arrived whole,
+// so that a broken transfer never leaves a partial file under a name a later run would take as
+// uploaded. Where the server takes no rename at all, a new file is stored under its own name and an
+// old one is kept.
+UpSteps::Outcome UpSteps::storeNewOrReplace(const FTPItemData& file, const std::optional<QString>& listedName) {
+    if (m_renameRefused)
+        return listedName ? cannotReplace() : storeUnderItsName(file);
+    const std::optional<QString> temporary = storeTemporary(file);
+    if (!temporary)
+        return failure();
+    if (listedName && *listedName != file.Name)
+        return swapIn(file, *temporary, *listedName);
+    if (m_session.RenameFile(*temporary, file.Name)) {
+        m_ledger.settle(leftover(*temporary));
+        return Outcome::Stored;
+    }
+    sessionFailed({});
+    if (!m_session.IsConnected())
+        return Outcome::Failed;
+    if (m_session.renameSourceRefused()) {
+        m_renameRefused = true;
+        removeLeftover(*temporary);
+        return listedName ? cannotReplace() : storeUnderItsName(file);
+    }
+    // A name refused as such (553) would be refused to the old file's return as well: nothing is
+    // swapped.
+    if (!listedName || m_refusalCode == kNameNotAllowed) {
+        removeLeftover(*temporary);
+        return failure();
+    }
+    return swapIn(file, *temporary, *listedName);
+}
+
+// Some servers take no name that starts with a dot ("553 Prohibited file name"): from then on the
+// temporary names are visible ones.
+std::optional<QString> UpSteps::storeTemporary(const FTPItemData& file) {
+    QString temporary = ownName(QStringLiteral(".part"));
+    m_ledger.add(leftover(temporary));
+    bool stored = store(file, temporary);
+    if (!stored && !m_hiddenRefused && m_refusalCode == kNameNotAllowed) {
+        m_hiddenRefused = true;
+        m_ledger.settle(leftover(temporary));
+        temporary = ownName(QStringLiteral(".part"));
+        m_ledger.add(leftover(temporary));
+        stored = store(file, temporary);
+    }
+    if (stored)
+        return temporary;
+    removeLeftover(temporary);
+    return std::nullopt;
 }
 
 bool UpSteps::store(const FTPItemData& file, const QString& remoteName) {
@@ -185,31 +257,140 @@ bool UpSteps::arrivedWhole(const FTPItemData& file, const QString& remoteName) {
         return true;
     m_result.error = {TFTPError::Kind::Aborted,
                       QStringLiteral("The server holds %1 of the %2 bytes sent.").arg(*size).arg(sent)};
+    m_refusalCode = 0;
     return false;
 }
 
+// The old file steps aside under a name of ours while the new one takes its name, and comes back
+// when the new one cannot; it is deleted only once the new one holds the name. A connection lost in
+// between leaves the ledger to finish the swap, or undo it, at the next run.
+UpSteps::Outcome UpSteps::swapIn(const FTPItemData& file, const QString& temporary, const QString& oldName) {
+    const Leftover aside = leftover(ownName(QStringLiteral(".old")), oldName);
+    m_ledger.add(aside);
+    if (!m_session.RenameFile(oldName, aside.name)) {
+        sessionFailed({});
+        if (m_session.IsConnected())
+            m_ledger.settle(aside);
+        removeLeftover(temporary);
+        return failure();
+    }
+    if (!m_session.RenameFile(temporary, file.Name)) {
+        sessionFailed({});
+        if (!m_session.IsConnected())
+            return Outcome::Failed;
+        if (!putBack(aside)) {
+            writeLineOrAbort(m_log, QStringLiteral("Old file kept as : ") + remotePath(aside.name) +
+                                        QStringLiteral(" (was ") + aside.original + u')');
+            return failure();
+        }
+        removeLeftover(temporary);
+        return failure();
+    }
+    m_ledger.settle(leftover(temporary));
+    m_ledger.markReplaced(aside);
+    removeLeftover(aside.name);
+    return Outcome::Stored;
+}
+
+// The old file goes back to its name; the ledger keeps it until it did.
+bool UpSteps::putBack(const Leftover& aside) {
+    if (!m_session.RenameFile(aside.name, aside.original))
+        return false;
+    m_ledger.settle(aside);
+    return true;
+}
+
+// Where the server takes no rename, a new file goes straight to its name (what a broken store left
+// under it is deleted): a temporary name would stay behind on a server that lets nobody delete either.
+UpSteps::Outcome UpSteps::storeUnderItsName(const FTPItemData& file) {
+    if (store(file, file.Name))
+        return Outcome::Stored;
+    removeLeftover(file.Name);
+    return failure();
+}
+
+UpSteps::Outcome UpSteps::cannotReplace() {
+    m_result.error = {TFTPError::Kind::Local,
+                      QStringLiteral("The server renames no files, so the old file cannot be replaced "
+                                     "without a risk to it; it was left as it is.")};
+    return Outcome::Refused;
+}
+
+UpSteps::Outcome UpSteps::failure() {
+    return concernsThisFileOnly() ? Outcome::Refused : Outcome::Failed;
+}
+
+// A reply about the file alone, or a local file that cannot be read, skips that file; whatever
+// concerns the connection or the folder ends the run.
+bool UpSteps::concernsThisFileOnly() const {
+    if (m_result.cancelled || !m_session.IsConnected())
+        return false;
+    const TFTPError::Kind kind = m_result.error.ErrorKind;
+    return kind == TFTPError::Kind::Local || (kind == TFTPError::Kind::Reply && isFileRefusal(m_refusalCode));
+}
+
 // Deletes what a failed or cancelled store left on the server, while the connection still allows it;
-// the error that ended the step stays the one reported.
+// the error that ended the step stays the one reported. The ledger keeps the name until a reply came.
 void UpSteps::removeLeftover(const QString& remoteName) {
     if (!m_session.IsConnected())
         return;
     m_cleaning = true;
     m_session.RemoveFile(remoteName);
     m_cleaning = false;
+    if (m_session.IsConnected())
+        m_ledger.settle(leftover(remoteName));
 }
 
-bool UpSteps::nameNotAllowed() const {
-    constexpr int kFileNameNotAllowed = 553;
-    return m_result.error.ErrorKind == TFTPError::Kind::Reply && m_session.IsConnected() &&
-           m_session.lastReply().Code == kFileNameNotAllowed;
+// Runs before the listing of every folder the run enters, so a temporary the listing would hide is
+// deleted all the same.
+void UpSteps::settleLeftoversHere() {
+    const QString folder = joinedPath(m_params.Connection.RemotePath, m_here);
+    for (const Leftover& left : m_ledger.in(m_server, folder)) {
+        if (!m_session.IsConnected())
+            return;
+        if (!left.movedAside()) {
+            m_cleaning = true;
+            if (m_session.RemoveFile(left.name))
+                writeLineOrAbort(m_log, QStringLiteral("Leftover removed : ") + remotePath(left.name));
+            m_cleaning = false;
+            if (m_session.IsConnected())
+                m_ledger.settle(left);
+        } else {
+            settleMovedAside(left);
+        }
+    }
 }
 
-QString UpSteps::temporaryName() const {
+// An old file moved aside goes back to its name unless its replacement took that name: then it goes.
+void UpSteps::settleMovedAside(const Leftover& aside) {
+    m_cleaning = true;
+    const auto done = qScopeGuard([this] { m_cleaning = false; });
+    if (!aside.replaced && putBack(aside))
+        return;
+    if (!m_session.IsConnected())
+        return;
+    if (!aside.replaced && m_session.renameSourceRefused()) {
+        m_ledger.settle(aside);  // nothing left under that name
+        return;
+    }
+    const bool replacementThere = aside.replaced || m_session.RemoteSize(aside.original).has_value();
+    if (replacementThere && m_session.RemoveFile(aside.name)) {
+        writeLineOrAbort(m_log, QStringLiteral("Leftover removed : ") + remotePath(aside.name));
+        m_ledger.settle(aside);
+    }
+}
+
+Leftover UpSteps::leftover(const QString& name, const QString& original) const {
+    return {m_server, joinedPath(m_params.Connection.RemotePath, m_here), name, original, false};
+}
+
+QString UpSteps::ownName(const QString& suffix) const {
     QString name;
     do {
-        name = QStringLiteral("%1vantorix-%2.part")
+        name = QStringLiteral("%1vantorix-%2%3")
                    .arg(m_hiddenRefused ? QString() : QStringLiteral("."))
-                   .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+                   .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                   .arg(suffix);
     } while (m_remoteNames.contains(name));
     return name;
 }

@@ -1,6 +1,7 @@
 // Results to an FTP server from the main window: the upload after Convert and Print, and its window.
 #include "app/tfrmftpprogress.h"
 #include "ftp/ftpserverprocess.h"
+#include "ftp/testfiles.h"
 #include "jobwindowfixture.h"
 #include "widgets/modalrunner.h"
 #include "widgets/tpicbutton.h"
@@ -117,9 +118,10 @@ TEST_F(FtpUploadTest, AnUploadThatFailsSaysWhatWasNotUploaded) {
         {"wrong", "incoming",
          "Host not found. Operation aborted.\nAuthentication failed.\n"
          "The upload stopped early: 2 file(s) not uploaded."},
-        {"secret", "missing",
-         "No such file or directory.\nThe upload stopped early: 2 file(s) not uploaded."},
+        // A missing upload folder is made, but not where a file stands in its way.
+        {"secret", "blocked/photos", "File exists.\nThe upload stopped early: 2 file(s) not uploaded."},
     };
+    ASSERT_TRUE(writeFile(remote.filePath("blocked"), "a file"));
     for (const auto& c : cases) {
         writeUploadSettings("ImageConvertFormat=8\n");
         auto w = open();

@@ -73,11 +73,13 @@ bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, 
         arguments << QStringLiteral("--idle-timeout") << QString::number(extras.idleTimeoutSeconds);
     if (extras.slowReader)
         arguments << QStringLiteral("--slow-reader");
+    if (extras.refuseNames)
+        arguments << QStringLiteral("--refuse-names");
     return m_port != 0 && start(QStringLiteral("/usr/bin/python3"), arguments);
 }
 
-bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir) {
-    return startVsftpdWith(root, configDir, QString());
+bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir, const QString& extraConfig) {
+    return startVsftpdWith(root, configDir, extraConfig);
 }
 
 bool FtpServerProcess::startVsftpdTls(const QString& root, const QString& configDir,
@@ -120,6 +122,8 @@ bool FtpServerProcess::startVsftpdWith(const QString& root, const QString& confi
 }
 
 bool FtpServerProcess::start(const QString& program, const QStringList& arguments) {
+    m_program = program;
+    m_arguments = arguments;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(10000))
@@ -146,6 +150,20 @@ void FtpServerProcess::stop() {
         return;
     ::kill(pid_t(m_process.processId()), SIGKILL);
     m_process.waitForFinished(5000);
+}
+
+// Only vsftpd forks: its session processes carry the configuration file, its one argument.
+void FtpServerProcess::killWithSessions() {
+    stop();
+    if (m_program.endsWith(QStringLiteral("/vsftpd")))
+        QProcess::execute(QStringLiteral("/usr/bin/pkill"),
+                          {QStringLiteral("-KILL"), QStringLiteral("-f"), QStringLiteral("^") + m_program +
+                                                                            u' ' + m_arguments.value(0)});
+}
+
+bool FtpServerProcess::restart() {
+    stop();
+    return start(m_program, m_arguments);
 }
 
 QString FtpServerProcess::log(int quietMs) {

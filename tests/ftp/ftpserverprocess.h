@@ -25,15 +25,23 @@ public:
         bool logCommands = false;
         int idleTimeoutSeconds = 0;
         bool slowReader = false;
+        bool refuseNames = false;  // "553 File name not allowed." for STOR, RNTO and MKD of a name with a
+                                   // blank or a letter outside ASCII, as some hosting servers answer
     };
     bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
                         const PyftpdlibExtras& extras);
-    // vsftpd serving root to anonymous users; writes go to root/pub, which the server owns.
-    bool startVsftpd(const QString& root, const QString& configDir);
+    // vsftpd serving root to anonymous users; writes go to root/pub, which the server owns. extraConfig
+    // holds more lines of its configuration ("anon_max_rate=100000\n").
+    bool startVsftpd(const QString& root, const QString& configDir, const QString& extraConfig = {});
     // The same with TLS required for logins and data, the certificate and key in certificatePath,
     // passive mode allowed and the TLS session of the control connection demanded on data connections.
     bool startVsftpdTls(const QString& root, const QString& configDir, const QString& certificatePath);
     void stop();
+    // Kills the server and the processes it runs for its connections (vsftpd has one per session), so
+    // that every client sees its connection break.
+    void killWithSessions();
+    // Starts the server stopped before once more, on the same port.
+    bool restart();
 
     quint16 port() const { return m_port; }
     QString address() const { return m_address; }
@@ -52,6 +60,8 @@ private:
     bool startVsftpdWith(const QString& root, const QString& configDir, const QString& extraConfig);
 
     QProcess m_process;
+    QString m_program;
+    QStringList m_arguments;
     QString m_address;
     quint16 m_port = 0;
     QString m_output;

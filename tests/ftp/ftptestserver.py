@@ -49,6 +49,22 @@ def slow_reading(dtp_handler):
                 {"ac_in_buffer_size": 4096, "__init__": __init__, "handle_read": handle_read})
 
 
+def refusing_names(handler):
+    """Names with a blank or a letter outside ASCII refused with 553, as some hosting servers do."""
+    def guarded(command):
+        original = getattr(handler, command)
+
+        def checked(self, path, *args, **kwargs):
+            name = os.path.basename(path)
+            if " " in name or not name.isascii():
+                self.respond("553 File name not allowed.")
+                return None
+            return original(self, path, *args, **kwargs)
+        return checked
+    return type("NameRefusingHandler", (handler,),
+                {command: guarded(command) for command in ("ftp_STOR", "ftp_RNTO", "ftp_MKD")})
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--address")
@@ -61,6 +77,7 @@ def main():
     parser.add_argument("--debug", action="store_true")
     parser.add_argument("--idle-timeout", type=int, help="seconds without a command before 421 and close")
     parser.add_argument("--slow-reader", action="store_true", help="read data connections slowly")
+    parser.add_argument("--refuse-names", action="store_true", help="553 for names with blanks or non-ASCII")
     parser.add_argument("--make-certificate", action="store_true", help="make the certificate and stop")
     args = parser.parse_args()
     if args.make_certificate:
@@ -80,6 +97,8 @@ def main():
         handler = type("NoActiveHandler", (handler,), {"ftp_PORT": refuse, "ftp_EPRT": refuse})
     if args.slow_reader:
         handler.dtp_handler = slow_reading(handler.dtp_handler)
+    if args.refuse_names:
+        handler = refusing_names(handler)
     if args.idle_timeout:
         handler.timeout = args.idle_timeout
     authorizer = DummyAuthorizer()

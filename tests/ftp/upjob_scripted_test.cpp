@@ -143,27 +143,43 @@ TEST_F(UpJobScripted, TheServersSizeDecidesWhetherAStoreArrivedWhole) {
     }
 }
 
-TEST_F(UpJobScripted, AServerThatWillNotRenameOntoAFileHasItDeletedFirst) {
+// The old file steps aside only for a server that will not rename onto it, comes back when the new
+// one cannot take its name, and is deleted only once the new one has; a name refused as such (553) or
+// a server without rename leaves it untouched. Either way the run goes on.
+TEST_F(UpJobScripted, AnOldFileIsRemovedOnlyOnceItsReplacementHasItsName) {
     ASSERT_TRUE(writeFile(local("a.jpg"), "new"));
-    const QList<S::Step> refusedOntoAFile = {S::expect("RNFR .vantorix-"), S::send("350 go on\r\n"),
-                                             S::expect("RNTO a.jpg"),      S::send("553 exists\r\n"),
-                                             S::expect("DELE a.jpg"),      S::send("250 deleted\r\n"),
-                                             S::expect("RNFR .vantorix-"), S::send("350 go on\r\n"),
-                                             S::expect("RNTO a.jpg"),      S::send("250 renamed\r\n")};
-    const QList<S::Step> noRenameAtAll =
-        QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("502 no\r\n"),        S::expect("DELE a.jpg"),
-                       S::send("250 deleted\r\n"),   S::expect("RNFR .vantorix-"), S::send("502 no\r\n"),
-                       S::expect("DELE .vantorix-"), S::send("250 deleted\r\n")} +
-        stored("a.jpg");
-    for (const QList<S::Step>& steps : {refusedOntoAFile, noRenameAtAll}) {
-        ScriptedFtpServer server(loginEnterAndList(kOldA) + stored(".vantorix-") + steps +
+    const auto reply = [](const QByteArray& command, const QByteArray& answer) {
+        return QList<S::Step>{S::expect(command), S::send(answer + "\r\n")};
+    };
+    const QList<S::Step> ontoAFileRefused =
+        reply("RNFR .vantorix-", "350 go on") + reply("RNTO a.jpg", "550 exists");
+    const QList<S::Step> stepsAside = reply("RNFR a.jpg", "350 go on") + reply("RNTO .vantorix-", "250 ok");
+    struct Case {
+        const char* what;
+        QList<S::Step> steps;
+        int stored;
+    };
+    const QList<Case> cases = {
+        {"swapped", ontoAFileRefused + stepsAside + reply("RNFR .vantorix-", "350 go on") +
+                        reply("RNTO a.jpg", "250 ok") + reply("DELE .vantorix-", "250 deleted"), 1},
+        {"put back", ontoAFileRefused + stepsAside + reply("RNFR .vantorix-", "350 go on") +
+                         reply("RNTO a.jpg", "550 no") + reply("RNFR .vantorix-", "350 go on") +
+                         reply("RNTO a.jpg", "250 back") + reply("DELE .vantorix-", "250 deleted"), 0},
+        {"name refused", reply("RNFR .vantorix-", "350 go on") + reply("RNTO a.jpg", "553 not allowed") +
+                             reply("DELE .vantorix-", "250 deleted"), 0},
+        {"no rename", reply("RNFR .vantorix-", "502 no") + reply("DELE .vantorix-", "250 deleted"), 0},
+    };
+    for (const Case& c : cases) {
+        ScriptedFtpServer server(loginEnterAndList(kOldA) + stored(".vantorix-") + c.steps +
                                  QList<S::Step>{S::waitForClose()});
         const UpJobResult result = run(server, localRows(m_dir.path(), false));
         server.finish();
 
-        EXPECT_EQ(server.problem(), QString());
-        EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
-        EXPECT_EQ(result.filesStored, 1);
+        EXPECT_EQ(server.problem(), QString()) << c.what;
+        EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << c.what;
+        EXPECT_EQ(result.filesStored, c.stored) << c.what;
+        EXPECT_EQ(result.refused.size(), 1 - c.stored) << c.what;
+        EXPECT_FALSE(server.received().contains("DELE a.jpg")) << c.what;
     }
 }
 
@@ -205,7 +221,8 @@ TEST_F(UpJobScripted, AServerRefusingHiddenNamesGetsVisibleTemporaryNames) {
     EXPECT_EQ(result.filesStored, 2) << result.error.Text.toStdString();
 }
 
-TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {
+// A refused folder ends the run; a file whose name cannot be sent is left out and the run goes on.
+TEST_F(UpJobScripted, ARefusedFolderOrAnUnsendableNameIsReportedWhereItHappened) {
     ASSERT_TRUE(QDir(m_dir.path()).mkpath("album"));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath("line\rbreak"));
     ASSERT_TRUE(writeFile(local("two\r\nDELE a.jpg"), "x"));
@@ -224,6 +241,7 @@ TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {
         QList<S::Step> steps;
         TFTPError::Kind kind;
         QByteArray lastReceived;
+        int refused = 0;  // a refused file leaves the run to its end
     };
     const QList<Case> cases = {
         {"MKD refused",
@@ -231,13 +249,14 @@ TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {
          {S::expect("MKD album"), S::send("550 Permission denied.\r\n")},
          TFTPError::Kind::Reply,
          "MKD album"},
-        {"a file name with CR LF", row("two\r\nDELE a.jpg", true), {}, TFTPError::Kind::Local, "LIST"},
+        {"a file name with CR LF", row("two\r\nDELE a.jpg", true), {}, TFTPError::Kind::None, "LIST", 1},
         {"a folder name with CR", row("line\rbreak", false), {}, TFTPError::Kind::Local, "LIST"},
         {"a name with NUL",
          row(QString("nul") + QChar(0) + ".jpg", true),
          {},
-         TFTPError::Kind::Local,
-         "LIST"},
+         TFTPError::Kind::None,
+         "LIST",
+         1},
     };
     for (const Case& c : cases) {
         ScriptedFtpServer server(loginEnterAndList(kOldA) + c.steps + QList<S::Step>{S::waitForClose()});
@@ -245,8 +264,10 @@ TEST_F(UpJobScripted, ARefusedCommandOrAnUnsendableNameEndsTheRunThere) {
         server.finish();
 
         EXPECT_EQ(server.problem(), QString()) << c.what;
-        EXPECT_EQ(result.ending, UpJobResult::Ending::FtpFailed) << c.what;
+        EXPECT_EQ(result.ending, c.refused ? UpJobResult::Ending::Completed : UpJobResult::Ending::FtpFailed)
+            << c.what;
         EXPECT_EQ(result.error.ErrorKind, c.kind) << c.what;
+        EXPECT_EQ(result.refused.size(), c.refused) << c.what;
         EXPECT_EQ(server.received().last(), c.lastReceived) << c.what;
     }
 }

@@ -165,7 +165,10 @@ TEST_F(UpJobServer, OverwriteDecidesHowAnExistingRemoteNameInAnyLetterCaseIsTrea
     };
     const QList<Case> cases = {
         {false, "a.jpg", {"a.jpg"}, {}},
-        {true, "a.jpg", {"A.JPG"}, {"STOR <temp>", "SIZE <temp>", "DELE a.jpg", "RNFR <temp>", "RNTO A.JPG"}},
+        {true,
+         "a.jpg",
+         {"A.JPG"},
+         {"STOR <temp>", "SIZE <temp>", "RNFR a.jpg", "RNTO <old>", "RNFR <temp>", "RNTO A.JPG", "DELE <old>"}},
         {true, "A.JPG", {"A.JPG"}, {"STOR <temp>", "SIZE <temp>", "RNFR <temp>", "RNTO A.JPG"}},
     };
     ASSERT_TRUE(writeFile(local("A.JPG"), "new"));
@@ -187,6 +190,7 @@ TEST_F(UpJobServer, OverwriteDecidesHowAnExistingRemoteNameInAnyLetterCaseIsTrea
         QStringList sent = commands();
         sent = sent.mid(sent.indexOf("LIST") + 1);
         sent.replaceInStrings(QRegularExpression("\\.vantorix-[0-9a-f]{16}\\.part"), "<temp>");
+        sent.replaceInStrings(QRegularExpression("\\.vantorix-[0-9a-f]{16}\\.old"), "<old>");
         EXPECT_EQ(sent, c.commands) << c.overwrite << c.remoteName.toStdString();
         EXPECT_TRUE(maskedLogLines(local("upload.log"))
                         .contains(c.overwrite ? "Stored : A.JPG" : "Left alone, already there : A.JPG"));

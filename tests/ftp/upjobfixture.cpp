@@ -15,10 +15,11 @@ void TestUpHost::showStatus(const UpStatus& status) {
         stopRequested = true;
 }
 
-UpJobResult runUpJob(TestUpHost& host, int replyMs, const QString& logPath) {
+UpJobResult runUpJob(TestUpHost& host, int replyMs, const QString& logPath, const QString& leftoversPath) {
     QTemporaryDir logDir;
     UpJob::Setup setup;
     setup.logPath = logPath.isEmpty() ? logDir.filePath(QStringLiteral("upload.log")) : logPath;
+    setup.leftoversPath = leftoversPath;
     setup.timeLimits = {5000, replyMs, 5000, replyMs};
     return UpJob(host, setup).run();
 }

@@ -28,8 +28,10 @@ private:
     QList<ItemData> m_rows;
 };
 
-// Runs the job with its log at logPath, or in a folder of its own that goes with the run.
-UpJobResult runUpJob(TestUpHost& host, int replyMs = 10000, const QString& logPath = {});
+// Runs the job with its log at logPath, or in a folder of its own that goes with the run, and what it
+// leaves on servers remembered at leftoversPath (in memory, for this run only, when empty).
+UpJobResult runUpJob(TestUpHost& host, int replyMs = 10000, const QString& logPath = {},
+                     const QString& leftoversPath = {});
 // The rows of a local folder as the main list lists them, sorted by name: images marked, and folders
 // with includeSubfolders.
 QList<ItemData> localRows(const QString& folder, bool includeSubfolders);

@@ -75,8 +75,9 @@ TEST_F(UploadCommand, ExitStatusSaysHowTheRunEnded) {
         {{"--remote", "up", m_local.filePath("password")}, 2},
         {{"--port", "0", photos()}, 2},
         {{"--port", closedPort, photos()}, 3},
-        {{"--remote", "no such folder", photos()}, 1},
+        {{"--remote", "blocked/photos", photos()}, 1},
     };
+    ASSERT_TRUE(writeFile(m_root.filePath("blocked"), "a file in the way"));
     for (const Case& c : cases) {
         const BatchOutcome outcome = upload(connection() + QStringList{"--quiet"} + c.args);
         EXPECT_EQ(outcome.exitCode, c.exitCode)

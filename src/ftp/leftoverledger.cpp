@@ -1,0 +1,106 @@
+#include "ftp/leftoverledger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLockWaitMs = 5000;
+// Records of servers never visited again are dropped, the oldest first, past this many.
+constexpr qsizetype kMostKept = 2000;
+
+bool sameEntry(const Leftover& a, const Leftover& b) {
+    return a.server == b.server && a.folder == b.folder && a.name == b.name;
+}
+
+QJsonObject toJson(const Leftover& leftover) {
+    QJsonObject object{{QStringLiteral("server"), leftover.server}, {QStringLiteral("folder"), leftover.folder}, {QStringLiteral("name"), leftover.name}};
+    if (leftover.movedAside()) {
+        object.insert(QStringLiteral("original"), leftover.original);
+        object.insert(QStringLiteral("replaced"), leftover.replaced);
+    }
+    return object;
+}
+
+Leftover fromJson(const QJsonObject& object) {
+    return {object.value(QLatin1StringView("server")).toString(), object.value(QLatin1StringView("folder")).toString(),
+            object.value(QLatin1StringView("name")).toString(), object.value(QLatin1StringView("original")).toString(),
+            object.value(QLatin1StringView("replaced")).toBool()};
+}
+
+}  // namespace
+
+LeftoverLedger::LeftoverLedger(QString path) : m_path(std::move(path)) {}
+
+void LeftoverLedger::add(const Leftover& leftover) {
+    update([&](QList<Leftover>& all) {
+        all.removeIf([&](const Leftover& l) { return sameEntry(l, leftover); });
+        all << leftover;
+    });
+}
+
+void LeftoverLedger::markReplaced(const Leftover& leftover) {
+    update([&](QList<Leftover>& all) {
+        for (Leftover& l : all) {
+            if (sameEntry(l, leftover))
+                l.replaced = true;
+        }
+    });
+}
+
+void LeftoverLedger::settle(const Leftover& leftover) {
+    update([&](QList<Leftover>& all) { all.removeIf([&](const Leftover& l) { return sameEntry(l, leftover); }); });
+}
+
+QList<Leftover> LeftoverLedger::in(const QString& server, const QString& folder) const {
+    QList<Leftover> found;
+    for (const Leftover& l : m_path.isEmpty() ? m_memory : read()) {
+        if (l.server == server && l.folder == folder)
+            found << l;
+    }
+    return found;
+}
+
+// Runs of the program at the same time each change the file under a lock, so no change is lost.
+void LeftoverLedger::update(const Change& change) {
+    if (m_path.isEmpty()) {
+        change(m_memory);
+        return;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.tryLock(kLockWaitMs);
+    QList<Leftover> all = read();
+    change(all);
+    write(all);
+}
+
+QList<Leftover> LeftoverLedger::read() const {
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Leftover> all;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const Leftover leftover = fromJson(value.toObject());
+        if (!leftover.server.isEmpty() && !leftover.name.isEmpty())
+            all << leftover;
+    }
+    return all;
+}
+
+void LeftoverLedger::write(const QList<Leftover>& leftovers) {
+    QJsonArray array;
+    for (const Leftover& leftover : leftovers.mid(std::max<qsizetype>(0, leftovers.size() - kMostKept)))
+        array << toJson(leftover);
+    QSaveFile file(m_path);
+    m_writable = file.open(QIODevice::WriteOnly) &&
+                 file.write(QJsonDocument(array).toJson(QJsonDocument::Indented)) >= 0 && file.commit();
+}

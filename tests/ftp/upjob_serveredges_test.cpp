@@ -1,0 +1,182 @@
+// The upload job at the edges of real servers: names refused one by one, an upload folder that is not
+// there yet, temporaries that vsftpd's LIST does not show, and an old file moved aside by a run that
+// never finished.
+#include "downjobfixture.h"
+#include "ftpserverprocess.h"
+#include "qtprinters.h"
+#include "testfiles.h"
+#include "upjobfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = "uploader";
+const QString kPassword = "pw";
+
+UpParams uploadTo(const FtpServerProcess& server, const QString& user, const QString& folder,
+                  bool overwrite) {
+    UpParams p;
+    p.Connection.Host = server.address();
+    p.Connection.Port = server.port();
+    p.Connection.User = user;
+    p.Connection.Password = kPassword;
+    p.Connection.RemotePath = folder;
+    p.Connection.OverwriteOld = overwrite;
+    p.IncludeSubfolders = true;
+    p.Extensions = testExtensions();
+    return p;
+}
+
+QStringList temporariesIn(const QString& folder) {
+    return QDir(folder).entryList({"*vantorix-*"}, QDir::Files | QDir::Hidden);
+}
+
+// A name the server refuses is left out, whether it would be new or replace a file: the old file stays
+// as it was, nothing of ours stays behind, and every other file and folder goes up.
+TEST(UpJobRefusedNames, ARefusedNameLeavesTheOldFileAndTheRestGoUp) {
+    QTemporaryDir root;
+    FtpServerProcess server;
+    FtpServerProcess::PyftpdlibExtras extras;
+    extras.refuseNames = true;
+    ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword, extras));
+    QTemporaryDir local;
+    for (const QString name : {"a_ok1.jpg", "b_ok2.jpg", "c Straße.jpg", "d_ok3.jpg", "e_ok4.jpg", "f/g.jpg"}) {
+        ASSERT_TRUE(QDir(local.path()).mkpath("f"));
+        ASSERT_TRUE(writeFile(local.filePath(name), "new " + name.toUtf8()));
+    }
+    const QStringList everyOther = {"a_ok1.jpg", "b_ok2.jpg", "d_ok3.jpg", "e_ok4.jpg", "f", "f/g.jpg"};
+    QStringList withOld = everyOther + QStringList{"c Straße.jpg"};
+    withOld.sort();
+    for (const bool oldThere : {true, false}) {
+        const QString folder = oldThere ? "replacing" : "new";
+        ASSERT_TRUE(QDir(root.path()).mkpath(folder));
+        if (oldThere) {
+            ASSERT_TRUE(writeFile(root.filePath(folder + "/c Straße.jpg"), "old"));
+        }
+        TestUpHost host(uploadTo(server, kUser, folder, true), localRows(local.path(), true));
+        const UpJobResult result = runUpJob(host, 10000, local.filePath("upload.log"));
+
+        EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
+        EXPECT_EQ(result.filesStored, 5);
+        ASSERT_EQ(result.refused.size(), 1);
+        EXPECT_EQ(result.refused[0].path, "c Straße.jpg");
+        EXPECT_EQ(result.refused[0].reason, "File name not allowed.");
+        EXPECT_EQ(treeBelow(root.filePath(folder)), oldThere ? withOld : everyOther);
+        if (oldThere) {
+            EXPECT_EQ(readFile(root.filePath(folder + "/c Straße.jpg")), "old");
+        }
+        EXPECT_TRUE(maskedLogLines(local.filePath("upload.log"))
+                        .contains("Not stored : c Straße.jpg : File name not allowed."));
+    }
+}
+
+class UpJobLeftovers : public ::testing::Test {
+protected:
+    QString ledger() const { return m_state.filePath("upload-leftovers.json"); }
+
+    QTemporaryDir m_state;
+    QTemporaryDir m_local;
+};
+
+// vsftpd does not list names that start with a dot: what a killed connection or a cancel left is
+// deleted by name, by the cancelled run itself once the server answered the abort, else by the next
+// run into that folder.
+TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun) {
+    ASSERT_TRUE(QFile::exists("/usr/sbin/vsftpd")) << "scripts/setup installs vsftpd";
+    for (const auto& [killed, rate] : {std::pair{true, ""}, {false, ""}, {false, "anon_max_rate=100000\n"}}) {
+        QFile big(m_local.filePath("big.tif"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30));
+        big.close();
+        QTemporaryDir root;
+        QTemporaryDir config;
+        FtpServerProcess server;
+        ASSERT_TRUE(server.startVsftpd(root.path(), config.path(), rate)) << server.log().toStdString();
+        TestUpHost cut(uploadTo(server, "anonymous", "pub", false), localRows(m_local.path(), false));
+        cut.stopWhen = [&](const UpStatus& status) {
+            if (killed && status.CurrentFileBytes > 0)
+                server.killWithSessions();
+            return !killed && status.CurrentFileBytes > 200000;
+        };
+        const UpJobResult first = runUpJob(cut, 3000, {}, ledger());
+        EXPECT_EQ(first.filesStored, 0);
+        EXPECT_EQ(temporariesIn(root.filePath("pub")).size(), killed ? 1 : 0) << "killed " << killed;
+
+        ASSERT_TRUE(!killed || server.restart());
+        ASSERT_TRUE(QFile::remove(m_local.filePath("big.tif")));
+        ASSERT_TRUE(writeFile(m_local.filePath("small.jpg"), "small"));
+        TestUpHost next(uploadTo(server, "anonymous", "pub", false), localRows(m_local.path(), false));
+        const UpJobResult second = runUpJob(next, 3000, m_local.filePath("upload.log"), ledger());
+        EXPECT_EQ(second.filesStored, 1) << second.error.Text.toStdString();
+        EXPECT_EQ(treeBelow(root.filePath("pub")), QStringList{"small.jpg"}) << "killed " << killed;
+        ASSERT_TRUE(QFile::remove(m_local.filePath("small.jpg")));
+        if (killed) {
+            EXPECT_EQ(maskedLogLines(m_local.filePath("upload.log")).filter("Leftover removed : .vantorix-").size(), 1);
+        }
+    }
+}
+
+// A run that moved an old file aside and never finished the swap: the next run puts the old file back
+// where no replacement took its name, and deletes it where one did.
+TEST_F(UpJobLeftovers, AnOldFileMovedAsideIsPutBackOrDeletedByTheNextRun) {
+    QTemporaryDir root;
+    FtpServerProcess server;
+    ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword));
+    const QString aside = ".vantorix-00000000000000aa.old";
+    struct Case {
+        bool replaced;
+        QByteArray expected;  // what a.jpg holds after the next run
+    };
+    for (const Case& c : {Case{false, "old"}, Case{true, "new"}}) {
+        const QString folder = c.replaced ? "replaced" : "interrupted";
+        ASSERT_TRUE(QDir(root.path()).mkpath(folder));
+        ASSERT_TRUE(writeFile(root.filePath(folder + "/" + aside), "old"));
+        if (c.replaced) {
+            ASSERT_TRUE(writeFile(root.filePath(folder + "/a.jpg"), "new"));
+        }
+        const QJsonObject record{{"server", QString("%1@127.0.0.1:%2").arg(kUser).arg(server.port())},
+                                 {"folder", folder},
+                                 {"name", aside},
+                                 {"original", "a.jpg"},
+                                 {"replaced", c.replaced}};
+        QFile file(ledger());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonArray{record}).toJson());
+        file.close();
+
+        TestUpHost host(uploadTo(server, kUser, folder, false), {});
+        const UpJobResult result = runUpJob(host, 10000, {}, ledger());
+        EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
+        EXPECT_EQ(treeBelow(root.filePath(folder)), QStringList{"a.jpg"}) << folder.toStdString();
+        EXPECT_EQ(readFile(root.filePath(folder + "/a.jpg")), c.expected);
+        EXPECT_EQ(readFile(ledger()).simplified(), "[ ]");
+    }
+}
+
+// The upload folder is made with its parents, as the sub-folders are.
+TEST(UpJobUploadFolder, AMissingUploadFolderIsCreatedWithItsParents) {
+    QTemporaryDir root;
+    QTemporaryDir local;
+    FtpServerProcess server;
+    ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword));
+    ASSERT_TRUE(QDir(root.path()).mkpath("web"));
+    ASSERT_TRUE(writeFile(local.filePath("a.jpg"), "a"));
+    TestUpHost host(uploadTo(server, kUser, "web/2026/Hochzeit Müller", false), localRows(local.path(), false));
+    const UpJobResult result = runUpJob(host, 10000, local.filePath("upload.log"));
+
+    EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
+    EXPECT_EQ(readFile(root.filePath("web/2026/Hochzeit Müller/a.jpg")), "a");
+    const QStringList log = maskedLogLines(local.filePath("upload.log"));
+    EXPECT_TRUE(log.contains("Folder created : web/2026")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("Folder created : web/2026/Hochzeit Müller"));
+    EXPECT_FALSE(log.join('\n').contains("Folder created : web\n"));
+}
+
+}  // namespace

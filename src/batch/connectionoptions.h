@@ -18,9 +18,10 @@ struct TFTPSettings;
     "                      the system does not (implies --tls)\n"
 
 // Which values of a stored connection stand in for the options not given, for the usage texts.
-#define VANTORIX_STORED_CONNECTION_HELP                                                                \
-    "server, port, login and password, the data connection mode (Auto, the first-run value: active,\n" \
-    "turning passive for the connection when active mode fails), TLS and the certificates trusted"
+#define VANTORIX_STORED_CONNECTION_HELP                                                     \
+    "the server, port, login and password,\n"                                               \
+    "the data connection mode (Auto when none is stored: active, turning passive for the\n" \
+    "connection when active mode fails), TLS and the certificates trusted"
 
 // Fills in the passwords of a stored connection that the desktop's secret store keeps: the login's
 // unless loginGiven (--password-file gave it).

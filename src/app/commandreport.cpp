@@ -17,22 +17,33 @@ QStringList refusedText(const QStringList& refused) {
 QString shortfallText(const TransferShortfall& s) {
     const bool down = s.direction == TransferShortfall::Direction::Download;
     QStringList lines;
-    if (!s.refusedFiles.isEmpty())
+    if (!s.refusedFiles.isEmpty()) {
         lines << refusedText(s.refusedFiles);
-    if (!s.stoppedEarly)
-        return lines.join(u'\n');
+        if (!s.stoppedEarly)
+            return lines.join(u'\n');
+    }
     if (!s.cause.isEmpty())
         lines << s.cause;
-    QString count = QStringLiteral("%1 file(s)").arg(s.filesNotTransferred);
-    if (s.foldersNotCopied > 0)
-        count += QStringLiteral(" and %1 folder(s)").arg(s.foldersNotCopied);
-    lines << QStringLiteral("The %1 stopped early: %2 not %3.")
-                 .arg(down ? QStringLiteral("download") : QStringLiteral("upload"), count,
-                      down ? QStringLiteral("downloaded") : QStringLiteral("uploaded"));
+    const QString left = QStringLiteral("%1 not %2.")
+                             .arg(transferCountText(s.filesNotTransferred, s.foldersNotCopied),
+                                  down ? QStringLiteral("downloaded") : QStringLiteral("uploaded"));
+    if (!s.stoppedEarly)
+        lines << left;
+    else
+        lines << QStringLiteral("The %1 stopped early: %2")
+                     .arg(down ? QStringLiteral("download") : QStringLiteral("upload"), left);
     return lines.join(u'\n');
 }
 
 }  // namespace
+
+QString transferCountText(int files, int folders) {
+    const QString fileCount = QStringLiteral("%1 file(s)").arg(files);
+    const QString folderCount = QStringLiteral("%1 folder(s)").arg(folders);
+    if (folders == 0)
+        return fileCount;
+    return files == 0 ? folderCount : fileCount + QStringLiteral(" and ") + folderCount;
+}
 
 void CommandReport::note(const QString& text, const QString& logName) {
     m_notes << text;

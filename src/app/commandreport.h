@@ -12,10 +12,15 @@ struct TransferShortfall {
     QString cause;
     int filesNotTransferred = 0;
     int foldersNotCopied = 0;
-    bool stoppedEarly = true;  // false: the run went to its end, leaving out only the refused files
-    QStringList refusedFiles;  // "path: the server's reply" for each file refused on its own
+    bool stoppedEarly = true;  // false: the run went to its end and still left these behind
+    QStringList refusedFiles;  // "path: the server's reply" for each file refused on its own, the run
+                               // going on
     QString logName;           // the log that tells more
 };
+
+// What a transfer left undone in words: "2 file(s)", "1 folder(s)" or "2 file(s) and 1 folder(s)"; a
+// folder is counted where its files are unknown.
+QString transferCountText(int files, int folders);
 
 // The end of a command in words: "Operation complete.", then what was not done and why. A command
 // that did all its work ends with that line alone. The log offered is the one of the first job that

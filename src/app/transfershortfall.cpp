@@ -14,13 +14,15 @@ QString causeOf(bool connectFailed, const TFTPError& error, const QString& cause
 std::optional<TransferShortfall> downloadShortfall(const DownJobResult& result) {
     using Ending = DownJobResult::Ending;
     const bool failed = result.ending == Ending::ConnectFailed || result.ending == Ending::FtpFailed;
-    if (result.cancelled || (!failed && result.filesNotDownloaded == 0))
+    const bool leftSome = result.filesNotDownloaded > 0 || result.foldersNotCopied > 0;
+    if (result.cancelled || (!failed && !leftSome))
         return std::nullopt;
     TransferShortfall s;
     s.direction = TransferShortfall::Direction::Download;
     s.cause = causeOf(result.ending == Ending::ConnectFailed, result.error, result.cause);
     s.filesNotTransferred = result.filesNotDownloaded;
     s.foldersNotCopied = result.foldersNotCopied;
+    s.stoppedEarly = failed;
     s.logName = QStringLiteral("download.log");
     return s;
 }

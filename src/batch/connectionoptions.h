@@ -12,11 +12,16 @@ struct TFTPSettings;
 #define VANTORIX_CONNECTION_OPTIONS_HELP                                                                   \
     "  --host H, --port P, --user U   the server and the login\n"                                          \
     "  --password-file F   read the password from the first line of F\n"                                   \
-    "  --passive, --active   always passive or always active data connections (by default active,\n"       \
-    "                      turning passive for the connection when active mode fails)\n"                   \
+    "  --passive, --active   always passive or always active data connections\n"                           \
     "  --tls               log in and transfer over TLS (explicit FTPS); the server must agree\n"          \
     "  --tls-fingerprint SHA256   trust the server's certificate with this SHA-256 fingerprint although\n" \
     "                      the system does not (implies --tls)\n"
+
+// Which values of a stored connection stand in for the options not given, for the usage texts.
+#define VANTORIX_STORED_CONNECTION_HELP                                                     \
+    "the server, port, login and password,\n"                                               \
+    "the data connection mode (Auto when none is stored: active, turning passive for the\n" \
+    "connection when active mode fails), TLS and the certificates trusted"
 
 // Fills in the passwords of a stored connection that the desktop's secret store keeps: the login's
 // unless loginGiven (--password-file gave it).

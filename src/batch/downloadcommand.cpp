@@ -1,5 +1,6 @@
 #include "batch/downloadcommand.h"
 
+#include "app/commandreport.h"
 #include "batch/consoleline.h"
 #include "batch/downloadrequest.h"
 #include "batch/failuretext.h"
@@ -46,6 +47,18 @@ QString folderProblem(const QString& folder) {
                                   .arg(printableName(folder));
 }
 
+QString stopCause(const DownJobResult& result) {
+    return result.connectionLost ? printableName(result.cause) : failureText(result.error);
+}
+
+// "2 file(s) and 1 folder(s) not downloaded" after lead, or nothing when the run left nothing.
+QString notDownloaded(const DownJobResult& result, const QString& lead) {
+    if (result.filesNotDownloaded == 0 && result.foldersNotCopied == 0)
+        return QString();
+    return lead + transferCountText(result.filesNotDownloaded, result.foldersNotCopied) +
+           QStringLiteral(" not downloaded");
+}
+
 int reportEnd(const DownJobResult& result, const DownloadRequest& request) {
     using Ending = DownJobResult::Ending;
     if (result.ending == Ending::LogFailed) {
@@ -67,16 +80,15 @@ int reportEnd(const DownJobResult& result, const DownloadRequest& request) {
             }
             [[fallthrough]];
         case Ending::FtpFailed:
-            printLine(stderr,
-                      kCommand + QStringLiteral("the download stopped: ") + failureText(result.error));
+            printLine(stderr, kCommand + QStringLiteral("the download stopped: ") + stopCause(result) +
+                                  notDownloaded(result, QStringLiteral("; ")));
             return kExitSomeFailed;
         default:
             break;
     }
-    if (result.filesNotDownloaded == 0)
+    if (result.filesNotDownloaded == 0 && result.foldersNotCopied == 0)
         return kExitDone;
-    printLine(stderr,
-              kCommand + QStringLiteral("%1 marked image(s) not downloaded").arg(result.filesNotDownloaded));
+    printLine(stderr, kCommand + notDownloaded(result, QString()));
     return kExitSomeFailed;
 }
 

@@ -1,6 +1,7 @@
 #include "batch/downloadrequest.h"
 
 #include "batch/connectionoptions.h"
+#include "batch/overwriteoptions.h"
 #include "core/writableplaces.h"
 
 #include <QCommandLineParser>
@@ -10,21 +11,25 @@
 const char* const kDownloadUsage =
     "usage: vantorix-batch download [--host H] [--port P] [--user U] [--password-file F] [--subfolders]\n"
     "                               [--passive | --active] [--tls] [--tls-fingerprint SHA256]\n"
-    "                               [--overwrite] [--all-files] [--to DIR] [--log FILE] [--quiet]\n"
-    "                               [REMOTE_PATH [NAME...]]\n"
+    "                               [--overwrite | --no-overwrite] [--all-files] [--to DIR] [--log FILE]\n"
+    "                               [--quiet] [REMOTE_PATH [NAME...]]\n"
     "\n"
     "Downloads the images of the FTP folder REMOTE_PATH (or only the entries NAME...) into DIR.\n"
-    "Server, login, REMOTE_PATH and DIR default to the download settings of the windowed "
-    "program.\n" VANTORIX_CONNECTION_OPTIONS_HELP
+    "What the command line leaves out is taken from the download settings of the windowed program,\n"
+    "which are only read: " VANTORIX_STORED_CONNECTION_HELP
+    ",\n"
+    "REMOTE_PATH, DIR and \"Overwrite old files\". An option given wins over its stored "
+    "value.\n" VANTORIX_CONNECTION_OPTIONS_HELP
     "  --subfolders        also copy the marked folders with their images, to any depth\n"
     "  --overwrite         replace files already in DIR (a replaced file changes only once the new\n"
     "                      one has arrived whole)\n"
+    "  --no-overwrite      keep files already in DIR\n"
     "  --all-files         list files that are not images too (unmarked unless named)\n"
     "  --to DIR            download into DIR, created when missing\n"
     "  --log FILE          write the work log to FILE instead of download.log in the log folder\n"
     "  --quiet             do not echo the log to standard output\n"
-    "Exit status: 0 every marked image downloaded (or already there without --overwrite), 1 the\n"
-    "download stopped early or a file was not downloaded, 2 bad usage or an unusable download folder,\n"
+    "Exit status: 0 every marked image downloaded (or already there and kept), 1 the download\n"
+    "stopped early or a file was not downloaded, 2 bad usage or an unusable download folder,\n"
     "3 the host cannot be reached, 130 interrupted.\n";
 
 namespace {
@@ -43,13 +48,14 @@ std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const ConnectionOptions connection;
     connection.addTo(parser);
+    const OverwriteOptions overwrite;
+    overwrite.addTo(parser);
     const QCommandLineOption subfolders(QStringLiteral("subfolders"));
-    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption allFiles(QStringLiteral("all-files"));
     const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("DIR"));
     const QCommandLineOption log(QStringLiteral("log"), {}, QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"));
-    parser.addOptions({subfolders, overwrite, allFiles, to, log, quiet});
+    parser.addOptions({subfolders, allFiles, to, log, quiet});
     if (!parser.parse(QStringList{QStringLiteral("download")} + args))
         return UsageError{parser.errorText()};
 
@@ -58,7 +64,10 @@ std::variant<DownloadRequest, UsageError> parseDownloadRequest(const QStringList
     p.Connection = stored;
     if (const QString error = connection.applyTo(parser, p.Connection, lookup); !error.isEmpty())
         return UsageError{error};
-    p.OverwriteOld = parser.isSet(overwrite);
+    p.OverwriteOld = stored.OverwriteOld;
+    if (const QString error = overwrite.applyTo(parser, p.OverwriteOld); !error.isEmpty())
+        return UsageError{error};
+    p.Connection.OverwriteOld = p.OverwriteOld;
     p.IncludeSubfolders = parser.isSet(subfolders);
     const QStringList positional = parser.positionalArguments();
     p.RemoteFolder = positional.value(0, stored.RemotePath);

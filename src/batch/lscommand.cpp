@@ -3,6 +3,7 @@
 #include "batch/connectionoptions.h"
 #include "batch/failuretext.h"
 #include "batch/printablename.h"
+#include "batch/storeddownload.h"
 #include "ftp/ftpsession.h"
 #include "ftp/ftpsettings.h"
 
@@ -13,7 +14,13 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "usage: vantorix-batch ls [--host H] [--port P] [--user U] [--password-file F]\n"
-    "                         [--passive | --active] [--tls] [--tls-fingerprint SHA256] [PATH]\n");
+    "                         [--passive | --active] [--tls] [--tls-fingerprint SHA256] [PATH]\n"
+    "\n"
+    "Lists the FTP folder PATH, one entry a line: kind, size, modified and name, tab-separated.\n"
+    "What the command line leaves out is taken from the download settings of the windowed program,\n"
+    "which are only read: " VANTORIX_STORED_CONNECTION_HELP
+    ",\n"
+    "and PATH. An option given wins over its stored value.\n" VANTORIX_CONNECTION_OPTIONS_HELP);
 
 struct LsOptions {
     TFTPSettings settings;
@@ -34,7 +41,7 @@ QString entryLine(const TFTPListEntry& entry) {
 }
 
 // Returns an error text for bad usage, or an empty string.
-QString parseOptions(const QStringList& args, LsOptions* options) {
+QString parseOptions(const QStringList& args, const LsStored& stored, LsOptions* options) {
     QCommandLineParser parser;
     const ConnectionOptions connection;
     connection.addTo(parser);
@@ -43,8 +50,9 @@ QString parseOptions(const QStringList& args, LsOptions* options) {
     if (parser.positionalArguments().size() > 1)
         return QStringLiteral("Only one PATH may be given.");
 
-    options->settings = TFTPSettings::downloadDefaults();
-    if (const QString error = connection.applyTo(parser, options->settings); !error.isEmpty())
+    options->settings = stored.settings;
+    if (const QString error = connection.applyTo(parser, options->settings, stored.passwords);
+        !error.isEmpty())
         return error;
     options->path = parser.positionalArguments().value(0, options->settings.RemotePath);
     return QString();
@@ -55,16 +63,16 @@ QString parseOptions(const QStringList& args, LsOptions* options) {
 int runLsCommand(const QStringList& args) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runLsCommand(args, out, err);
+    return runLsCommand(args, {storedDownloadSettings(), fillStoredDownloadPasswords}, out, err);
 }
 
-int runLsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+int runLsCommand(const QStringList& args, const LsStored& stored, QTextStream& out, QTextStream& err) {
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         out << kUsage;
         return 0;
     }
     LsOptions options;
-    const QString usageError = parseOptions(args, &options);
+    const QString usageError = parseOptions(args, stored, &options);
     if (!usageError.isEmpty()) {
         err << usageError << '\n' << kUsage;
         return 2;

@@ -10,6 +10,8 @@
 
 namespace {
 
+// How long a server that refused the last command is given to close the connection behind it.
+
 // Remote rows carry the listed size whole; other rows only its low 32 bits, read unsigned.
 FTPItemData itemFor(const ItemData& row) {
     const qint64 size = row.FullSize > 0 ? row.FullSize : qint64(quint32(row.Size));
@@ -64,6 +66,7 @@ void DownJob::runLogged(DownJobResult& result) {
     if (session.IsConnected() && !steps.cancelled()) {
         session.setOnTransferProgress([&steps](qint64 bytes) { steps.onProgress(bytes); });
         if (!downloadRows(session, steps, params)) {
+            noteLostConnection(session, result);
             endEarly(result, Ending::FtpFailed, result.doing);
             return;
         }
@@ -78,7 +81,8 @@ void DownJob::runLogged(DownJobResult& result) {
 void DownJob::endEarly(DownJobResult& result, DownJobResult::Ending ending, const QString& doing) {
     result.ending = ending;
     result.doing = doing;
-    result.cause = jobStopCause(result.error, result.cancelled);
+    result.cause = result.connectionLost ? lostConnectionCause(result.error)
+                                         : jobStopCause(result.error, result.cancelled);
     writeLineOrAbort(m_log, endedEarlyLine(QStringLiteral("Download"), doing, result.cause));
 }
 
@@ -94,6 +98,10 @@ void DownJob::writeHeader(const DownParams& params, bool folderUsable) {
     writeLineOrAbort(m_log, QString());
     writeLineOrAbort(m_log, QStringLiteral("Download path: ") + params.DownloadFolder);
     writeLineOrAbort(m_log, QStringLiteral("Download path exist ?: ") + logFlag(folderUsable));
+}
+
+void DownJob::noteLostConnection(const TFTPSession& session, DownJobResult& result) const {
+    result.connectionLost = !result.cancelled && serverHungUp(session, result.error);
 }
 
 // A failure of either ends the run right after its log line. With no remote folder the session stays
@@ -112,6 +120,7 @@ bool DownJob::connectAndEnter(TFTPSession& session, const QString& remoteFolder,
     writeLineOrAbort(m_log, QStringLiteral("CurrentDir ?: ") + session.CurrentFolder().value_or(QString()));
     if (!entered) {
         result.error = enterError;
+        noteLostConnection(session, result);
         endEarly(result, DownJobResult::Ending::FtpFailed, QStringLiteral("entering ") + remoteFolder);
         return false;
     }
@@ -131,9 +140,6 @@ bool DownJob::downloadRows(TFTPSession& session, DownSteps& steps, const DownPar
             continue;
         const DownSteps::Entry entry{item, item.Name, item.Name};
         const bool done = item.IsFile ? steps.fileStep(entry) : steps.folderStep(entry);
-        // A folder the walk left (a cancel disconnects) was not copied whole.
-        if (!item.IsFile && !(done && session.IsConnected()))
-            ++steps.result().foldersNotCopied;
         if (!done) {
             ++m_nextRow;
             return false;

@@ -65,10 +65,15 @@ struct DownJobResult {
     int filesFetched = 0;        // files transferred in this run
     int filesKept = 0;           // files already present, left alone with overwrite off
     int filesNotDownloaded = 0;  // marked image files without a local file after their step, whose
-                                 // fetch failed (an old copy it left in place is not the server's), or,
-                                 // after an early end, marked top-level image rows never reached
-    int foldersNotCopied = 0;    // with sub-folders included: marked top-level folders never reached,
-                                 // or whose copy the end of the run cut short
+                                 // fetch failed (an old copy it left in place is not the server's), or
+                                 // never reached: marked top-level image rows after an early end, and
+                                 // the listed images of folders the end of the run cut short
+    int foldersNotCopied = 0;    // with sub-folders included: folders never entered or never listed, at
+                                 // any depth, whose files are therefore unknown
+
+    // The server closed the connection, or answered and hung up; cause then says so first
+    // (lostConnectionCause).
+    bool connectionLost = false;
 
     bool endedEarly() const { return !cause.isEmpty(); }
 };
@@ -96,6 +101,7 @@ private:
     bool downloadRows(TFTPSession& session, DownSteps& steps, const DownParams& params);
     void countRowsNotReached(const DownParams& params, DownJobResult& result) const;
     void endEarly(DownJobResult& result, DownJobResult::Ending ending, const QString& doing);
+    void noteLostConnection(const TFTPSession& session, DownJobResult& result) const;
     void writeStopLine();
 
     DownJobHost& m_host;

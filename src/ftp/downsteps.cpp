@@ -117,9 +117,36 @@ void DownSteps::makeFetchedDurable() {
     m_fetched.clear();
 }
 
+// A folder that was not listed counts as a folder not copied, its files being unknown; once listed,
+// what the end of the run leaves of it counts file by file.
 bool DownSteps::folderStep(const Entry& entry) {
-    if (!m_session.IsConnected() || cancelled())
+    if (!m_session.IsConnected() || cancelled()) {
+        ++m_result.foldersNotCopied;
         return true;
+    }
+    if (!enterAndList(entry)) {
+        ++m_result.foldersNotCopied;
+        return false;
+    }
+    const QList<Entry> children = childrenOf(entry);
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const Entry& child = children[i];
+        if (!m_session.IsConnected() || cancelled()) {
+            m_session.Disconnect();
+            countNotReached(children, i);
+            break;
+        }
+        if (!(child.item.IsFile ? fileStep(child) : folderStep(child))) {
+            countNotReached(children, i + 1);
+            return false;
+        }
+    }
+    if (m_session.IsConnected() && !m_session.LeaveFolder())
+        return sessionFailed(QStringLiteral("leaving ") + entry.remotePath);
+    return true;
+}
+
+bool DownSteps::enterAndList(const Entry& entry) {
     const FTPItemData& folder = entry.item;
     const QString entering = QStringLiteral("entering ") + entry.remotePath;
     if (!entry.hasSafeLocalName())
@@ -133,17 +160,12 @@ bool DownSteps::folderStep(const Entry& entry) {
         return sessionFailed(entering);
     if (!m_session.ListFolder())
         return sessionFailed(QStringLiteral("listing ") + entry.remotePath);
-    for (const Entry& child : childrenOf(entry)) {
-        if (!m_session.IsConnected() || cancelled()) {
-            m_session.Disconnect();
-            break;
-        }
-        if (!(child.item.IsFile ? fileStep(child) : folderStep(child)))
-            return false;
-    }
-    if (m_session.IsConnected() && !m_session.LeaveFolder())
-        return sessionFailed(QStringLiteral("leaving ") + entry.remotePath);
     return true;
+}
+
+void DownSteps::countNotReached(const QList<Entry>& children, qsizetype first) {
+    for (qsizetype i = first; i < children.size(); ++i)
+        ++(children[i].item.IsFile ? m_result.filesNotDownloaded : m_result.foldersNotCopied);
 }
 
 // Sub-folders other than "." and "..", and files (not links) with an image extension, in listing order.

@@ -40,7 +40,10 @@ public:
 
 private:
     bool fetch(const Entry& entry, bool mayOverwrite);
+    bool enterAndList(const Entry& entry);
     QList<Entry> childrenOf(const Entry& folder);
+    // Counts children from first on as not downloaded, files and folders each.
+    void countNotReached(const QList<Entry>& children, qsizetype first);
     int extensionPosition(const QString& extension) const;
     // Record the failure and what the run was doing; both return false.
     bool sessionFailed(const QString& doing);

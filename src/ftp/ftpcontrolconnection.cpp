@@ -79,6 +79,13 @@ bool TFTPControlConnection::replyWaiting() const {
     return readable.fd >= 0 && ::poll(&readable, 1, 0) > 0;
 }
 
+bool TFTPControlConnection::closedByPeer(int waitMs) const {
+    if (!isOpen())
+        return true;
+    pollfd hangUp{int(m_socket->socketDescriptor()), POLLRDHUP, 0};
+    return ::poll(&hangUp, 1, waitMs) > 0 && (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool TFTPControlConnection::timedOut(TFTPError* error, const TFTPWait& wait, const QString& text) {
     fail(error, TFTPError::Kind::Timeout, text);
     *error = wait.timedOut(text);

@@ -51,6 +51,8 @@ public:
     std::optional<TFTPReply> readReply(TFTPWait& wait, TFTPError* error);
     // Bytes of a reply have come and wait to be read.
     bool replyWaiting() const;
+    // Whether the server has closed its side, waiting up to waitMs for it to; reads nothing.
+    bool closedByPeer(int waitMs) const;
 
 private:
     std::optional<QString> readLine(TFTPWait& wait, TFTPError* error);

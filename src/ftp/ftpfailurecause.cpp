@@ -1,5 +1,7 @@
 #include "ftp/ftpfailurecause.h"
 
+#include "ftp/ftpsession.h"
+
 namespace {
 
 // Reply texts may run over several lines.
@@ -13,7 +15,7 @@ QString ftpFailureCause(const TFTPError& error) {
     using Kind = TFTPError::Kind;
     switch (error.ErrorKind) {
         case Kind::Closed:
-            return QStringLiteral("connection closed by the server");
+            return lostConnectionCause(error);
         case Kind::Timeout:
             return QStringLiteral("no answer in %1 s").arg((error.LimitMs + 999) / 1000);
         case Kind::Refused:
@@ -23,6 +25,19 @@ QString ftpFailureCause(const TFTPError& error) {
         default:
             return oneLine(error.Text);
     }
+}
+
+// A Closed error's text is the session's own account of the close, not the server's words.
+QString lostConnectionCause(const TFTPError& error) {
+    const QString lost = QStringLiteral("The connection to the server was lost.");
+    const QString said = error.ErrorKind == TFTPError::Kind::Reply ? oneLine(error.Text) : QString();
+    return said.isEmpty() ? lost : lost + u' ' + said;
+}
+
+bool serverHungUp(const TFTPSession& session, const TFTPError& error) {
+    constexpr int kHangUpGraceMs = 300;
+    return error.ErrorKind == TFTPError::Kind::Closed ||
+           (error.ErrorKind == TFTPError::Kind::Reply && session.controlConnectionEnded(kHangUpGraceMs));
 }
 
 QString jobStopCause(const TFTPError& error, bool cancelled) {

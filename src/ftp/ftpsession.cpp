@@ -198,6 +198,10 @@ std::optional<TFTPReply> TFTPSession::takeClosingReply() {
     return reply;
 }
 
+bool TFTPSession::controlConnectionEnded(int waitMs) const {
+    return !m_control || m_control->closedByPeer(waitMs);
+}
+
 std::optional<TFTPReply> TFTPSession::command(const QString& line, std::initializer_list<int> accepted) {
     if (!IsConnected()) {
         fail(TFTPError::Kind::Socket, kNotConnected);

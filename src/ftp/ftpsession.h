@@ -87,6 +87,10 @@ public:
     // Once the server has closed the control connection between commands: the reply it sent before
     // closing (an idle time-out's 421), when a whole one arrived. Leaves the session closed.
     std::optional<TFTPReply> takeClosingReply();
+    // Whether the control connection has ended, waiting up to waitMs for the server to close it:
+    // after a refused command, tells a server that answered and hung up (vsftpd's "500 OOPS: ..."
+    // when its session process died) from one that only said no.
+    bool controlConnectionEnded(int waitMs) const;
 
     bool EnterFolder(const QString& path);
     bool LeaveFolder();

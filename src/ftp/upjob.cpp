@@ -66,11 +66,11 @@ void UpJob::runLogged(UpJobResult& result) {
     // A cancel seen while counting would only cut the connect short.
     if (!steps.cancelled() && connectAndEnter(session, steps, result) && !steps.cancelled()) {
         if (!steps.listRemoteFolder()) {
-            endEarly(result, Ending::FtpFailed, QStringLiteral("listing the remote folder"));
+            endFailed(session, result, QStringLiteral("listing the remote folder"));
         } else {
             session.setOnTransferProgress([&steps](qint64 bytes) { steps.onProgress(bytes); });
             if (!uploadEntries(session, steps, entries, params.IncludeSubfolders))
-                endEarly(result, Ending::FtpFailed, result.doing);
+                endFailed(session, result, result.doing);
         }
     }
     session.Disconnect();
@@ -90,15 +90,21 @@ bool UpJob::connectAndEnter(TFTPSession& session, UpSteps& steps, UpJobResult& r
         return false;
     }
     if (!steps.enterUploadFolder()) {
-        endEarly(result, UpJobResult::Ending::FtpFailed, result.doing);
+        endFailed(session, result, result.doing);
         return false;
     }
     return true;
 }
 
-void UpJob::endEarly(UpJobResult& result, UpJobResult::Ending ending, const QString& doing) {
+void UpJob::endEarly(UpJobResult& result, UpJobResult::Ending ending, const QString& doing, bool serverGone) {
     result.ending = ending;
     result.doing = doing;
-    result.cause = jobStopCause(result.error, result.cancelled);
+    result.cause = serverGone ? lostConnectionCause(result.error) : jobStopCause(result.error, result.cancelled);
     writeLineOrAbort(m_log, endedEarlyLine(QStringLiteral("Upload"), doing, result.cause));
+}
+
+// A server that went away is named as such before whatever it said last.
+void UpJob::endFailed(const TFTPSession& session, UpJobResult& result, const QString& doing) {
+    endEarly(result, UpJobResult::Ending::FtpFailed, doing,
+             !result.cancelled && serverHungUp(session, result.error));
 }

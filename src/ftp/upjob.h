@@ -99,7 +99,8 @@ public:
 private:
     void runLogged(UpJobResult& result);
     bool connectAndEnter(TFTPSession& session, UpSteps& steps, UpJobResult& result);
-    void endEarly(UpJobResult& result, UpJobResult::Ending ending, const QString& doing);
+    void endEarly(UpJobResult& result, UpJobResult::Ending ending, const QString& doing, bool serverGone = false);
+    void endFailed(const TFTPSession& session, UpJobResult& result, const QString& doing);
 
     UpJobHost& m_host;
     Setup m_setup;

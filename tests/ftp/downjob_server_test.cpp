@@ -1,7 +1,9 @@
 // The download job against real servers on loopback: pyftpdlib, and once vsftpd.
 #include "downjobfixture.h"
+#include "ftp/ftpsession.h"
 #include "ftpserverprocess.h"
 #include "qtprinters.h"
+#include "support/processlist.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -22,12 +25,15 @@ constexpr qint64 kHugeSize = qint64(5) << 30;  // past 32 bits; sparse on the se
 class DownJobServer : public ::testing::Test {
 protected:
     // photos/ a.jpg, album/ (deeper/c.bmp, link.jpg -> ../a.jpg, notes.txt, Ünïcödé.gif), latest -> a.jpg,
-    // readme.txt, skip.jpg, two words.png; huge/huge.tif
+    // readme.txt, skip.jpg, two words.png; huge/huge.tif; cut/ 1.jpg ... 5.jpg, inner/6.jpg
     static void SetUpTestSuite() {
         s_root = std::make_unique<QTemporaryDir>();
         const QDir root(s_root->path());
         root.mkpath("photos/album/deeper");
         root.mkpath("huge");
+        root.mkpath("cut/inner");
+        for (const QString name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "inner/6.jpg"})
+            writeFile(root.filePath("cut/" + name), "bytes of " + name.toUtf8());
         for (const QString name : {"a.jpg", "album/deeper/c.bmp", "album/notes.txt", "album/Ünïcödé.gif",
                                    "readme.txt", "skip.jpg", "two words.png"})
             writeFile(root.filePath("photos/" + name), "bytes of " + name.toUtf8());
@@ -183,7 +189,7 @@ TEST_F(DownJobServer, CancelDuringATransferAbortsItAndKeepsTheOldCopy) {
     EXPECT_EQ(run.log.mid(run.log.size() - 3),
               QStringList({"Extension alloved ? : 3", "Remote file : huge/huge.tif",
                            "Download ended early while fetching huge/huge.tif: cancelled"}));
-    EXPECT_EQ(run.result.foldersNotCopied, 1);
+    EXPECT_EQ(run.result.foldersNotCopied, 0) << "its one file is counted instead";
     EXPECT_EQ(run.result.filesNotDownloaded, 1);
     EXPECT_EQ(readFile(down() + "/huge/huge.tif"), "old copy");
     EXPECT_EQ(QDir(down() + "/huge").entryList(QDir::Files | QDir::Hidden), QStringList{"huge.tif"});
@@ -266,6 +272,88 @@ TEST_F(DownJobServer, AnEarlyEndSaysWhyAndCountsWhatWasNotReached) {
         EXPECT_EQ(run.result.filesNotDownloaded, 1) << c.what;
         EXPECT_EQ(run.result.foldersNotCopied, 1) << c.what;
     }
+}
+
+// A folder the run left half done counts the files it listed and did not fetch, one by one; a folder
+// below it never entered counts as a folder, its files unknown. The server's listing order decides
+// which entries come after the file that fails, so the expected counts are taken from it.
+TEST_F(DownJobServer, AFolderCutShortCountsTheFilesItListedAndDidNotFetch) {
+    TFTPSession lister;
+    lister.applySettings(params().Connection);
+    ASSERT_TRUE(lister.Connect() && lister.EnterFolder("cut") && lister.ListFolder());
+    QList<TFTPListEntry> listed = lister.ListingEntries();
+    listed.removeIf([](const TFTPListEntry& e) { return TFTPListEntry::isDotName(e.Name); });
+    const auto failing = std::find_if(listed.cbegin(), listed.cend(),
+                                      [](const TFTPListEntry& e) { return e.Name == "3.jpg"; });
+    ASSERT_NE(failing, listed.cend());
+    int fetched = 0;
+    int filesLeft = 1;  // 3.jpg itself
+    int foldersLeft = 0;
+    for (auto e = listed.cbegin(); e != listed.cend(); ++e) {
+        const bool folder = e->Kind == TFTPEntryKind::Directory;
+        if (e < failing)
+            ++fetched;  // inner holds one image
+        else if (e > failing)
+            ++(folder ? foldersLeft : filesLeft);
+    }
+
+    // A folder where 3.jpg is to go makes its fetch fail.
+    ASSERT_TRUE(QDir().mkpath(down() + "/cut/3.jpg"));
+    DownParams p = params("");
+    p.IncludeSubfolders = true;
+    TestDownHost host(p);
+    const DownRun run =
+        runDownJob(host, {remoteRow("cut", true, false), remoteRow("huge", true, false)}, logPath());
+
+    EXPECT_EQ(run.result.ending, DownJobResult::Ending::FtpFailed);
+    EXPECT_EQ(run.log.last(),
+              "Download ended early while fetching cut/3.jpg: Destination file already exists.");
+    EXPECT_EQ(run.result.filesFetched, fetched);
+    EXPECT_EQ(run.result.filesNotDownloaded, filesLeft);
+    EXPECT_EQ(run.result.foldersNotCopied, foldersLeft + 1) << "huge was never entered";
+}
+
+// vsftpd's session process killed in the middle of a file: the server says "500 OOPS: child died" and
+// hangs up. The run tells the lost connection first, then the server's words.
+TEST(DownJobVsftpd, AConnectionTheServerDroppedIsSaidToBeLost) {
+    QTemporaryDir root;
+    QTemporaryDir config;
+    QTemporaryDir local;
+    QFile big(root.filePath("big.jpg"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(256) << 20));
+    big.close();
+    FtpServerProcess server;
+    ASSERT_TRUE(server.startVsftpd(root.path(), config.path())) << server.log().toStdString();
+
+    DownParams p;
+    p.Connection.Host = server.address();
+    p.Connection.Port = server.port();
+    p.Connection.User = "anonymous";
+    p.DownloadFolder = local.filePath("down");
+    p.Extensions = testExtensions();
+    TestDownHost host(p);
+    qint64 killed = 0;
+    host.stopWhen = [&](const DownStatus& status) {
+        if (status.CurrentFileBytes > 0 && killed == 0) {
+            // The listener and the session's two processes.
+            const QList<qint64> servers = processesWithArgument(
+                [&](const QString& argument) { return argument == config.filePath("vsftpd.conf"); });
+            killed = servers.isEmpty() ? 0 : *std::max_element(servers.cbegin(), servers.cend());
+            if (killed != 0)
+                ::kill(pid_t(killed), SIGKILL);
+        }
+        return false;
+    };
+    const QList<ItemData> rows = {remoteRow("big.jpg", true), remoteRow("after.jpg", true)};
+    const DownRun run = runDownJob(host, rows, local.filePath("download.log"));
+
+    ASSERT_NE(killed, 0);
+    // Which of its two session processes dies decides the words: "child died", "priv_sock_get_cmd".
+    const QString cause = "The connection to the server was lost. OOPS: ";
+    EXPECT_TRUE(run.result.cause.startsWith(cause)) << run.result.cause.toStdString();
+    EXPECT_TRUE(run.result.connectionLost);
+    EXPECT_EQ(run.log.last(), "Download ended early while fetching big.jpg: " + run.result.cause);
+    EXPECT_EQ(run.result.filesNotDownloaded, 2);
 }
 
 }  // namespace

@@ -115,4 +115,66 @@ TEST(BatchFtpCommands, CtrlCCutsAWaitForTheServerShort) {
     }
 }
 
+// The stored "Overwrite old files" and data connection mode of each transfer stand in for options not
+// given; a flag given wins over them, either way.
+TEST(BatchFtpCommands, AFlagGivenWinsOverTheStoredSetting) {
+    QTemporaryDir root;
+    QTemporaryDir local;
+    const QDir server(root.path());
+    ASSERT_TRUE(server.mkpath("photos") && server.mkpath("up") && QDir().mkpath(local.filePath("src")));
+    ASSERT_TRUE(writeFile(root.filePath("photos/a.jpg"), "new"));
+    ASSERT_TRUE(writeFile(local.filePath("src/a.jpg"), "new"));
+    FtpServerProcess ftp;
+    ASSERT_TRUE(ftp.startPyftpdlib(root.path(), "loader", "pw", "127.0.0.1", true))
+        << ftp.log().toStdString();
+    const QByteArray port = QByteArray::number(ftp.port());
+    const QString config = local.filePath("config");
+    ASSERT_TRUE(QDir().mkpath(config + "/Zelvano"));
+
+    struct Case {
+        QString command;
+        QByteArray stored;  // "Overwrite old files" and the data mode (1 passive, 2 active)
+        QStringList flags;
+        bool replaced;
+        bool passive;
+    };
+    const QList<Case> cases = {
+        {"download", "DownOwerOldFiles=1\nDownFTPPassive=1\n", {}, true, true},
+        {"download", "DownOwerOldFiles=1\nDownFTPPassive=1\n", {"--no-overwrite", "--active"}, false, false},
+        {"download", "DownOwerOldFiles=0\nDownFTPPassive=2\n", {}, false, false},
+        {"download", "DownOwerOldFiles=0\nDownFTPPassive=2\n", {"--overwrite", "--passive"}, true, true},
+        {"upload", "UpFTPOverwriteOld=1\nUpFTPPassive=1\n", {}, true, true},
+        {"upload", "UpFTPOverwriteOld=1\nUpFTPPassive=1\n", {"--no-overwrite", "--active"}, false, false},
+        {"upload", "UpFTPOverwriteOld=0\nUpFTPPassive=2\n", {}, false, false},
+        {"upload", "UpFTPOverwriteOld=0\nUpFTPPassive=2\n", {"--overwrite", "--passive"}, true, true},
+    };
+    for (const Case& c : cases) {
+        const QString what = c.command + " " + c.stored.simplified() + " " + c.flags.join(' ');
+        const bool down = c.command == "download";
+        const QString target = down ? local.filePath("down/a.jpg") : root.filePath("up/a.jpg");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        QFile::remove(target);
+        ASSERT_TRUE(writeFile(target, "old"));
+        const QByteArray settings =
+            "[Settings]\nDownFTPHost=127.0.0.1\nDownFTPPort=" + port +
+            "\nDownFTPUser=loader\nDownFTPPass=pw\nDownFTPPath=photos\nDownFTPSavePath=" +
+            local.filePath("down").toUtf8() + "\nUpFTPHost=127.0.0.1\nUpFTPPort=" + port +
+            "\nUpFTPUser=loader\nUpFTPPass=pw\nUpFTPPath=up\n" + c.stored;
+        ASSERT_TRUE(writeFile(config + "/Zelvano/Zelvano.conf", settings));
+        const qsizetype logStart = ftp.log(100).size();
+
+        const QStringList where =
+            down ? QStringList{"--log", local.filePath("download.log")}
+                 : QStringList{"--log", local.filePath("upload.log"), local.filePath("src")};
+        const BatchOutcome outcome = runBatch(QStringList{c.command, "--quiet"} + c.flags + where, config);
+
+        EXPECT_EQ(outcome.exitCode, 0) << what.toStdString() << ": " << outcome.err.toStdString();
+        EXPECT_EQ(readFile(target), QByteArray(c.replaced ? "new" : "old")) << what.toStdString();
+        const QString commands = ftp.log(100).mid(logStart);
+        EXPECT_EQ(commands.contains("<- EPSV") || commands.contains("<- PASV"), c.passive)
+            << what.toStdString();
+        EXPECT_EQ(readFile(config + "/Zelvano/Zelvano.conf"), settings) << what.toStdString();
+    }
+}
+
 }  // namespace

@@ -17,7 +17,7 @@ TEST(FtpFailureCause, SaysWhatHappenedInOneLine) {
     const QList<Case> cases = {
         {{Kind::Reply, "Permission denied."}, "Permission denied."},
         {{Kind::Reply, "Quota exceeded.\nTry again later."}, "Quota exceeded. Try again later."},
-        {{Kind::Closed, "Connection Closed Gracefully."}, "connection closed by the server"},
+        {{Kind::Closed, "Connection Closed Gracefully."}, "The connection to the server was lost."},
         {{Kind::Timeout, "Timed out waiting for the server's reply.", 60000}, "no answer in 60 s"},
         {{Kind::Timeout, "The data connection stalled.", 1500}, "no answer in 2 s"},
         {{Kind::Refused, "Connection refused"}, "connection refused"},
@@ -27,6 +27,24 @@ TEST(FtpFailureCause, SaysWhatHappenedInOneLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ftpFailureCause(c.error), c.cause) << c.error.Text.toStdString();
+}
+
+// The plain sentence leads; a reply the server sent before hanging up follows, the session's own
+// account of the close does not.
+TEST(FtpFailureCause, ALostConnectionIsSaidPlainlyBeforeTheServersWords) {
+    struct Case {
+        TFTPError error;
+        QString cause;
+    };
+    const QList<Case> cases = {
+        {{Kind::Reply, "OOPS: child died"}, "The connection to the server was lost. OOPS: child died"},
+        {{Kind::Reply, "Timeout.\nGoodbye."}, "The connection to the server was lost. Timeout. Goodbye."},
+        {{Kind::Closed, "The server closed the connection during the transfer."},
+         "The connection to the server was lost."},
+        {{Kind::Socket, "Connection reset by peer"}, "The connection to the server was lost."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lostConnectionCause(c.error), c.cause) << c.error.Text.toStdString();
 }
 
 }  // namespace

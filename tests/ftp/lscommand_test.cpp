@@ -1,4 +1,5 @@
 #include "batch/lscommand.h"
+#include "batchrun.h"
 #include "ftpserverprocess.h"
 #include "qtprinters.h"
 #include "scriptedftpserver.h"
@@ -35,7 +36,7 @@ LsRun runLs(const QStringList& args) {
     LsRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.code = runLsCommand(args, out, err);
+    run.code = runLsCommand(args, {TFTPSettings::downloadDefaults(), {}}, out, err);
     out.flush();
     err.flush();
     return run;
@@ -116,7 +117,7 @@ TEST_F(LsCommand, ReportsRefusalsUnreachableHostsAndBadUsage) {
                                 QStringLiteral("--port"), QString::number(closing.port())});
     closing.finish();
     EXPECT_EQ(closed.code, 1);
-    EXPECT_EQ(closed.err, QStringLiteral("connection closed by the server\n"));
+    EXPECT_EQ(closed.err, QStringLiteral("The connection to the server was lost.\n"));
 
     for (const QStringList& bad :
          {QStringList{QStringLiteral("--port"), QStringLiteral("twenty")},
@@ -127,6 +128,32 @@ TEST_F(LsCommand, ReportsRefusalsUnreachableHostsAndBadUsage) {
         EXPECT_EQ(run.code, 2) << bad.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage: vantorix-batch ls")));
     }
+}
+
+// Run as a user runs it: the login, the password and the folder saved by the window's download
+// settings stand in for the options not given, which win where they are given.
+TEST_F(LsCommand, TheSavedLoginAndFolderFillInWhatTheCommandLineLeavesOut) {
+    const QString config = m_files.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/Zelvano")));
+    const QByteArray settings = "[Settings]\nDownFTPHost=" + m_server.address().toUtf8() +
+                                "\nDownFTPPort=" + QByteArray::number(m_server.port()) +
+                                "\nDownFTPUser=lister\nDownFTPPass=pw\nDownFTPPath=photos\n";
+    ASSERT_TRUE(writeFile(config + QStringLiteral("/Zelvano/Zelvano.conf"), settings));
+
+    const BatchOutcome saved = runBatch({QStringLiteral("ls")}, config);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.out.count(u'\n'), 4) << saved.out.toStdString();
+    EXPECT_TRUE(saved.out.contains(QStringLiteral("\ta.jpg\n"))) << saved.out.toStdString();
+
+    const BatchOutcome album = runBatch({QStringLiteral("ls"), QStringLiteral("photos/album")}, config);
+    EXPECT_EQ(album.exitCode, 0) << album.err.toStdString();
+    EXPECT_EQ(album.out, QString());
+
+    ASSERT_TRUE(writeFile(m_passwordFile, "wrong\n"));
+    const BatchOutcome wrong =
+        runBatch({QStringLiteral("ls"), QStringLiteral("--password-file"), m_passwordFile}, config);
+    EXPECT_EQ(wrong.exitCode, 1) << "the password given wins over the saved one";
+    EXPECT_EQ(readFile(config + QStringLiteral("/Zelvano/Zelvano.conf")), settings);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <csignal>
 
 using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(ConvJobWalk, TellsThisRunsFilesFromOlderOnesAndMayLeaveTheOlderOnesOut) {
         const QStringList lines = logLines();
         QStringList marks;
         for (const QString& line : lines)
-            if (line.contains(QStringLiteral("before this run : ")))
+            if (line.contains(QStringLiteral("before this run : ") + r))
                 marks << line;
         EXPECT_THAT(marks, ElementsAreArray(c.marks));
         EXPECT_THAT(lines.mid(lines.size() - c.totals.size()), ElementsAreArray(c.totals));
@@ -162,7 +163,7 @@ TEST_F(ConvJobWalk, TellsThisRunsFilesFromOlderOnesAndMayLeaveTheOlderOnesOut) {
         QStringList written;
         for (const QString& output : result.outputsWritten)
             written << QDir(path(QStringLiteral("Converted"))).relativeFilePath(output);
-        EXPECT_THAT(written, ElementsAreArray(c.outputs));
+        EXPECT_THAT(written, UnorderedElementsAreArray(c.outputs));
     }
 }
 

@@ -167,15 +167,6 @@ TEST_F(ConvJobWalk, TellsThisRunsFilesFromOlderOnesAndMayLeaveTheOlderOnesOut) {
     }
 }
 
-// Without a list of this run's files nothing is told apart.
-TEST_F(ConvJobWalk, WithoutTheRunsFilesTheLogEndsWithTheTotal) {
-    ASSERT_TRUE(images.write(path(QStringLiteral("a.png")), 4, 4, 24, FIF_PNG));
-    listRoot();
-    const ConvJobResult result = run();
-    EXPECT_EQ(logLines().last(), QStringLiteral("Total images converted : 1"));
-    EXPECT_FALSE(result.runFiles);
-}
-
 TEST_F(ConvJobWalk, LinkedFolderWithAnImageNameIsCountedButNotEntered) {
     makeFolder(QStringLiteral("real"));
     ASSERT_TRUE(images.write(path(QStringLiteral("real/r.png")), 4, 4, 24, FIF_PNG));

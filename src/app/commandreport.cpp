@@ -35,6 +35,18 @@ QString shortfallText(const TransferShortfall& s) {
     return lines.join(u'\n');
 }
 
+QString runFilesText(const RunFilesNote& n) {
+    QStringList lines{QStringLiteral("%1 file(s) %2 came from this run's %3.")
+                          .arg(QString::number(n.counts.fromThisRun), n.doneWord, n.origin)};
+    if (n.counts.fromBefore > 0)
+        lines << QStringLiteral("%1 file(s) %2 were in %3 before this run; %4 names them.")
+                     .arg(QString::number(n.counts.fromBefore), n.doneWord, n.folder, n.logName);
+    if (n.counts.leftOut > 0)
+        lines << QStringLiteral("%1 file(s) in %2 from before this run were left out.")
+                     .arg(QString::number(n.counts.leftOut), n.folder);
+    return lines.join(u'\n');
+}
+
 }  // namespace
 
 QString transferCountText(int files, int folders) {
@@ -47,6 +59,7 @@ QString transferCountText(int files, int folders) {
 
 void CommandReport::note(const QString& text, const QString& logName) {
     m_notes << text;
+    m_fellShort = true;
     if (m_logToOffer.isEmpty())
         m_logToOffer = logName;
 }
@@ -58,6 +71,13 @@ void CommandReport::addFailedFiles(int count, const QString& doneWord, const QSt
 
 void CommandReport::addTransferShortfall(const TransferShortfall& shortfall) {
     note(shortfallText(shortfall), shortfall.logName);
+}
+
+void CommandReport::addRunFiles(const RunFilesNote& n) {
+    if (n.counts.fromBefore > 0)
+        note(runFilesText(n), n.logName);
+    else
+        m_notes << runFilesText(n);
 }
 
 QString CommandReport::text() const {

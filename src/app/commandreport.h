@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/runfiles.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,6 +24,16 @@ struct TransferShortfall {
 // folder is counted where its files are unknown.
 QString transferCountText(int files, int folders);
 
+// Which files a step of a command worked on: how many came from this run and how many were in the
+// step's folder before it.
+struct RunFilesNote {
+    RunFileCounts counts;
+    QString doneWord;  // "converted", "uploaded"
+    QString origin;    // what made this run's files: "download", "conversion"
+    QString folder;    // where the older ones were: "the download folder", ...
+    QString logName;   // the log that names the older ones
+};
+
 // The end of a command in words: "Operation complete.", then what was not done and why. A command
 // that did all its work ends with that line alone. The log offered is the one of the first job that
 // fell short, which tells why.
@@ -30,10 +42,14 @@ public:
     void clear() { *this = CommandReport(); }
     void addFailedFiles(int count, const QString& doneWord, const QString& logName);
     void addTransferShortfall(const TransferShortfall& shortfall);
+    // Said also when all went well; files from before the run that were worked on make the log worth
+    // offering, as they may not be what the user meant.
+    void addRunFiles(const RunFilesNote& note);
     void setCancelled() { m_cancelled = true; }
 
-    // Whether the command did less than was asked, and so has a log worth offering.
-    bool fellShort() const { return !m_notes.isEmpty(); }
+    // Whether the command did less than was asked, or worked on files from before it, and so has a log
+    // worth offering.
+    bool fellShort() const { return m_fellShort; }
     bool cancelled() const { return m_cancelled; }
     // The message; with a log to offer it ends with the question whether to open it.
     QString text() const;
@@ -43,6 +59,7 @@ private:
     void note(const QString& text, const QString& logName);
 
     QStringList m_notes;
+    bool m_fellShort = false;
     QString m_logToOffer;
     bool m_cancelled = false;
 };

@@ -68,6 +68,7 @@ void readFtp(SettingsStore& store, MainSettings& s) {
     s.DownSavePath = store.text(name("DownFTPSavePath"), s.DownSavePath);
     s.DownloadConnection.OverwriteOld =
         store.boolean(name("DownOwerOldFiles"), s.DownloadConnection.OverwriteOld);
+    s.DownOnlyRunFiles = store.boolean(name("DownOnlyRunFiles"), s.DownOnlyRunFiles);
     s.TrustedCertificates = TFTPTrustedCertificates::fromText(
         store.text(name("FTPTrustedCertificates"), s.TrustedCertificates.toText()));
 }
@@ -155,6 +156,7 @@ void writeConnections(Writer& w, const MainSettings& s) {
     writeConnection(w, s.DownloadConnection, false);
     w.text("DownFTPSavePath", s.DownSavePath);
     w.boolean("DownOwerOldFiles", s.DownloadConnection.OverwriteOld);
+    w.boolean("DownOnlyRunFiles", s.DownOnlyRunFiles);
     w.text("FTPTrustedCertificates", s.TrustedCertificates.toText());
 }
 

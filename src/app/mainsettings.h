@@ -48,6 +48,7 @@ struct MainSettings {
     TFTPSettings DownloadConnection;
     QString FTPPath;       // the remote folder of the FTP path bar
     QString DownSavePath;  // the local folder that receives downloads
+    bool DownOnlyRunFiles = false;  // "Work only on this run's files"
     TFTPTrustedCertificates TrustedCertificates;
 };
 

@@ -147,12 +147,17 @@ QLayout* TfrmFTPSettings::makePathRow(const QString& pathCaption) {
     auto* box = new QHBoxLayout;
     box->addWidget(edtDownloadPath, 1);
     box->addWidget(Image4);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(4);
-    column->addWidget(label);
-    column->addLayout(box);
-    column->addWidget(cbOverwriteOldFiles);
-    return column;
+    m_pathColumn = new QVBoxLayout;
+    m_pathColumn->setSpacing(4);
+    m_pathColumn->addWidget(label);
+    m_pathColumn->addLayout(box);
+    m_pathColumn->addWidget(cbOverwriteOldFiles);
+    return m_pathColumn;
+}
+
+void TfrmFTPSettings::addBelowPath(QWidget* widget) {
+    m_pathColumn->addWidget(widget);
+    setFixedSize(sizeHint().expandedTo(size()));
 }
 
 ConnectionFields TfrmFTPSettings::fields() const {

@@ -9,6 +9,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class TPicButton;
 
 // The layout both FTP settings dialogs share: the server and proxy fields, beside the port how data
@@ -30,6 +31,8 @@ protected:
     ConnectionFields fields() const;
     void showFields(const ConnectionFields& fields);
     QLineEdit* pathBox() const { return edtDownloadPath; }
+    // Adds a control below "Overwrite old files"; the dialog grows to hold it.
+    void addBelowPath(QWidget* widget);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,4 +62,5 @@ private:
     QLineEdit* edtDownloadPath = nullptr;
     TPicButton* Image4 = nullptr;
     QCheckBox* cbOverwriteOldFiles = nullptr;
+    QVBoxLayout* m_pathColumn = nullptr;
 };

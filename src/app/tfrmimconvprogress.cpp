@@ -3,6 +3,7 @@
 #include "app/tfrmmain.h"
 #include "app/ttrimconvthread.h"
 #include "core/writableplaces.h"
+#include "jobs/convjob.h"
 
 #include <QLabel>
 
@@ -25,6 +26,11 @@ void TfrmImConvProgress::ShowStatus(const WorkerStatus& status) {
     lblConvertStatus->setText(status.text);
     lblConvertCount->setText(QStringLiteral("Files processed : : ") + QString::number(status.files));
     repaint();
+}
+
+void TfrmImConvProgress::takeRunOutcome(const ConvJobResult& result) {
+    m_outputsWritten = result.outputsWritten;
+    m_runFiles = result.runFiles;
 }
 
 JobThread* TfrmImConvProgress::createWorker() {

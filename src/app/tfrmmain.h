@@ -95,6 +95,7 @@ public:
     Qt::WindowStates SavedWindowState;
     TFTPSettings UploadConnection;
     TFTPSettings DownloadConnection;
+    bool OnlyRunFiles = false;  // "Work only on this run's files" of the download settings
     TFTPTrustedCertificates TrustedCertificates;
 
 protected:
@@ -147,7 +148,7 @@ private:
     void EndWork();
     void convertSteps();
     void printSteps();
-    void RunConversion();
+    QStringList RunConversion();
     void RunPrinting();
     void tellNoPrinter();
     QString conversionStopReason() const;
@@ -156,9 +157,10 @@ private:
     // The FTP transfers of a command.
     void convertFromFtp();
     void printFromFtp();
-    void RunDownload();
+    QStringList RunDownload();
     void RebaseItems(const QString& folder);
-    void uploadConverted(const QString& folder);
+    void uploadConverted(const QString& folder, const QStringList& outputs);
+    void takeRunFilesForUpload(const QStringList& outputs);
     QString convertedFolder(const QString& rootPath) const;
     void showConvertedFolder(const QString& folder);
     void RunUpload();
@@ -248,6 +250,9 @@ private:
     // that fell short); a cancel is JobCancelled.
     CommandReport m_report;
     bool m_stepFailed = false;
+    // The files this run brought into the folder the next job works on (the download's before a
+    // conversion, the conversion's before an upload); unset where no such step came before.
+    std::optional<QSet<QString>> m_runFiles;
     bool m_settingsReadable = false;
     QSet<QString> m_unreadValues;
     FtpPasswords m_passwords;

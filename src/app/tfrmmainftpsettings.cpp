@@ -17,7 +17,7 @@ const QString kClosedForSettings =
 // Ok closes the connection of the FTP source; the list keeps its rows, and the bar offers to
 // connect again.
 void TfrmMain::pbDownFTPSettingsClick() {
-    TfrmDownloadSettings dialog(DownloadConnection, edtDownSavePath, this);
+    TfrmDownloadSettings dialog(DownloadConnection, edtDownSavePath, OnlyRunFiles, this);
     if (ModalRunner::exec(dialog) == QDialog::Accepted)
         settingsConfirmed();
 }

@@ -12,8 +12,10 @@
 #include "app/tfrmprintprogress.h"
 #include "app/titemview.h"
 #include "app/transfershortfall.h"
+#include "app/uploadrunfiles.h"
 #include "core/writableplaces.h"
 #include "ftp/ftpsession.h"
+#include "ftp/uploadwalk.h"
 #include "printer/cupsprintdevice.h"
 #include "widgets/messagebox.h"
 #include "widgets/modalrunner.h"
@@ -50,6 +52,7 @@ void TfrmMain::runCommand(void (TfrmMain::*steps)()) {
     JobCancelled = false;
     m_stepFailed = false;
     m_report.clear();
+    m_runFiles.reset();
     runCommandFrame({
         [this] { return m_items->rowCount() > 0; },
         [this] { BeginWork(); },
@@ -120,10 +123,10 @@ void TfrmMain::convertSteps() {
         return;
     }
     const QString converted = convertedFolder(treeFolder());
-    RunConversion();
+    const QStringList outputs = RunConversion();
     showConvertedFolder(converted);
     if (cbUploadFiles->isChecked() && !commandStopped())
-        uploadConverted(converted);
+        uploadConverted(converted, outputs);
 }
 
 // With "Upload files when work is finished" the rows just printed go to the upload server as they
@@ -138,14 +141,19 @@ void TfrmMain::printSteps() {
         RunUpload();
 }
 
-void TfrmMain::RunConversion() {
+// Gives the files the conversion wrote.
+QStringList TfrmMain::RunConversion() {
     TfrmImConvProgress progress(*this);
     ModalRunner::exec(progress);
     if (progress.jobStopped())
         tellUser(QMessageBox::Warning, conversionStopReason());
     m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("converted"), QStringLiteral("progress.log"));
+    if (progress.runFiles())
+        m_report.addRunFiles({*progress.runFiles(), QStringLiteral("converted"), QStringLiteral("download"),
+                              QStringLiteral("the download folder"), QStringLiteral("progress.log")});
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("progress.log"));
+    return progress.outputsWritten();
 }
 
 // A job that stopped before its end did not do what was asked: the user learns why before the
@@ -198,25 +206,29 @@ void TfrmMain::viewLogAfterJob(const QString& logName) {
 }
 
 // Source "FTP": the marked remote files are downloaded first. A conversion then works on the
-// download folder's listing, so images that were there before are converted too; printing works on
-// the remote rows pointed at their copies. A cancelled download stops the command.
+// download folder's listing, so images that were there before are converted too, and named in the
+// log, unless "Work only on this run's files" leaves them out; printing works on the remote rows
+// pointed at their copies. A cancelled download stops the command.
 void TfrmMain::convertFromFtp() {
-    RunDownload();
+    const QStringList fetched = RunDownload();
     if (commandStopped())
         return;
     ClearItems();
     const QString remembered = treeFolder();
     QString converted;
+    QStringList outputs;
     if (setTreeFolder(edtDownSavePath->text())) {
         ListLocalFolder();
         RebaseItems(edtDownSavePath->text());
         converted = convertedFolder(treeFolder());
-        RunConversion();
+        m_runFiles = runFileKeys(fetched);
+        outputs = RunConversion();
+        m_runFiles.reset();
         showConvertedFolder(converted);
     }
     setTreeFolder(remembered);
     if (cbUploadFiles->isChecked() && !commandStopped() && !converted.isEmpty())
-        uploadConverted(converted);
+        uploadConverted(converted, outputs);
 }
 
 void TfrmMain::printFromFtp() {
@@ -232,13 +244,14 @@ void TfrmMain::printFromFtp() {
 // The download job connects by itself, with the download settings and the listed path, whether or not
 // the list's own connection is still open. A download that did not fetch what it was asked stops the
 // command: what the download folder held before is never worked on as if it had just arrived.
-void TfrmMain::RunDownload() {
+// Gives the local paths of the files fetched.
+QStringList TfrmMain::RunDownload() {
     TfrmFTPDownProgress progress(*this);
     ModalRunner::exec(progress);
     if (progress.jobStopped()) {
         tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("download.log")));
         m_stepFailed = true;
-        return;
+        return {};
     }
     const DownJobResult& result = progress.result();
     if (result.ending == DownJobResult::Ending::FolderUnusable)
@@ -247,6 +260,7 @@ void TfrmMain::RunDownload() {
         m_report.addTransferShortfall(*shortfall);
         m_stepFailed = true;
     }
+    return result.fetchedPaths;
 }
 
 void TfrmMain::RebaseItems(const QString& folder) {
@@ -270,7 +284,7 @@ void TfrmMain::showConvertedFolder(const QString& folder) {
 
 // The converted files go to the upload server: the list shows the folder that holds them, each entry
 // once, and the tree returns to its folder afterwards.
-void TfrmMain::uploadConverted(const QString& folder) {
+void TfrmMain::uploadConverted(const QString& folder, const QStringList& outputs) {
     ClearItems();
     const QString remembered = treeFolder();
     if (setTreeFolder(folder)) {
@@ -278,9 +292,26 @@ void TfrmMain::uploadConverted(const QString& folder) {
         if (m_items->rowCount() == 0)
             ListLocalFolder();
         RebaseItems(treeFolder());
+        takeRunFilesForUpload(outputs);
         RunUpload();
+        m_runFiles.reset();
     }
     setTreeFolder(remembered);
+}
+
+// The folder may hold the results of earlier runs beside this one's: the upload and the end of the
+// command tell them apart, and "Work only on this run's files" leaves the older ones where they are.
+void TfrmMain::takeRunFilesForUpload(const QStringList& outputs) {
+    m_runFiles = runFileKeys(outputs);
+    const UploadWalk walk(m_imageExtensions, cbIncludeSubfolder->isChecked(), [] { return false; });
+    const QList<ItemData> all = m_items->rows();
+    if (OnlyRunFiles) {
+        m_items->clear();
+        m_items->append(markRunFileRows(all, walk, *m_runFiles));
+    }
+    m_report.addRunFiles({countUploadRunFiles(all, m_items->rows(), walk, *m_runFiles),
+                          QStringLiteral("to upload"), QStringLiteral("conversion"),
+                          QStringLiteral("the folder of converted files"), QStringLiteral("upload.log")});
 }
 
 void TfrmMain::RunUpload() {
@@ -308,6 +339,8 @@ ConvOptions TfrmMain::conversionOptions() const {
     o.formatIndex = cbxImageConvertTo->currentIndex();
     o.quality = edtImageQuality->value();
     o.stripMetadata = cbxStripMetadata->isChecked();
+    o.thisRunFiles = m_runFiles;
+    o.onlyThisRunFiles = OnlyRunFiles;
     return o;
 }
 

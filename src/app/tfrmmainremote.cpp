@@ -275,5 +275,6 @@ UpParams TfrmMain::uploadParams() const {
     p.Connection = withTrust(UploadConnection, TrustedCertificates);
     p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
     p.Extensions = m_imageExtensions;
+    p.ThisRunFiles = m_runFiles;
     return p;
 }

@@ -82,6 +82,7 @@ void TfrmMain::applyFtpSettings(const MainSettings& s) {
     edtFTPPath->setText(s.FTPPath);
     edtDownSavePath->setText(s.DownSavePath);
     DownloadConnection.LocalPath = s.DownSavePath;
+    OnlyRunFiles = s.DownOnlyRunFiles;
     TrustedCertificates = s.TrustedCertificates;
     ensureFolderOrReport(s.DownSavePath);
 }
@@ -177,6 +178,7 @@ MainSettings TfrmMain::collectSettings() const {
     s.DownloadConnection = DownloadConnection;
     s.FTPPath = edtFTPPath->text();
     s.DownSavePath = edtDownSavePath->text();
+    s.DownOnlyRunFiles = OnlyRunFiles;
     s.TrustedCertificates = TrustedCertificates;
     return s;
 }

@@ -11,6 +11,7 @@ void TtrImConvThread::run() {
     setup.logPath = m_logPath;
     setup.jobs = 0;
     const ConvJobResult result = ConvJob(*this, setup).run();
+    withWindow<TfrmImConvProgress>([&](TfrmImConvProgress& window) { window.takeRunOutcome(result); });
     reportEnd(result.completed, result.filesFailed);
 }
 

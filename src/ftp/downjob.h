@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class DownSteps;
 class TFTPSession;
@@ -76,6 +77,8 @@ struct DownJobResult {
     bool connectionLost = false;
 
     bool endedEarly() const { return !cause.isEmpty(); }
+
+    QStringList fetchedPaths;  // the local paths of the files this run fetched whole
 };
 
 // One run of the download job, from creating its log to the stop line, on the calling thread with a

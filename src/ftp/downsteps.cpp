@@ -113,6 +113,7 @@ bool DownSteps::fetch(const Entry& entry, bool mayOverwrite) {
 }
 
 void DownSteps::makeFetchedDurable() {
+    m_result.fetchedPaths << m_fetched;
     syncKeptFiles(m_fetched);
     m_fetched.clear();
 }

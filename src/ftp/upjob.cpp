@@ -1,6 +1,7 @@
 #include "ftp/upjob.h"
 
 #include "core/logtime.h"
+#include "core/runfiles.h"
 #include "ftp/ftpfailurecause.h"
 #include "ftp/ftpsession.h"
 #include "ftp/upsteps.h"
@@ -61,6 +62,9 @@ void UpJob::runLogged(UpJobResult& result) {
     writeLineOrAbort(m_log, QStringLiteral("Server : %1:%2").arg(session.host()).arg(session.port()));
     writeLineOrAbort(m_log, QStringLiteral("Remote folder : ") + params.Connection.RemotePath);
 
+    if (params.ThisRunFiles)
+        logRunFiles(m_log, steps.walk().filePaths(entries), *params.ThisRunFiles,
+                    QStringLiteral("conversion"));
     result.filesTotal = steps.walk().countFiles(entries);
     steps.setFilesTotal(result.filesTotal);
     // A cancel seen while counting would only cut the connect short.

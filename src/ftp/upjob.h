@@ -8,9 +8,11 @@
 #include "ftp/ftptimelimits.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 
 class TFTPSession;
 class UpSteps;
@@ -20,6 +22,9 @@ struct UpParams {
     TFTPSettings Connection;  // the upload connection: server, login, proxy values, RemotePath, OverwriteOld
     bool IncludeSubfolders = false;
     ImageExtensions Extensions;
+    // The local files of this run (the conversion before the upload wrote them), as runFileKey gives
+    // them: the log names the files to upload that were there before. Unset: no such distinction.
+    std::optional<QSet<QString>> ThisRunFiles;
 };
 
 // The counters the upload job publishes at the start of every upload step and at every progress report.

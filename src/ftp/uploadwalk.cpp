@@ -52,3 +52,14 @@ int UploadWalk::countFiles(const QList<FTPItemData>& entries) const {
     }
     return files;
 }
+
+QStringList UploadWalk::filePaths(const QList<FTPItemData>& entries) const {
+    QStringList paths;
+    for (const FTPItemData& entry : entries) {
+        if (m_stop())
+            break;
+        if (entry.Checked)
+            paths << (entry.IsFile ? QStringList{entry.LocalPath} : filePaths(collect(entry.LocalPath)));
+    }
+    return paths;
+}

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,8 @@ public:
     QList<FTPItemData> collect(const QString& folder) const;
     // Marked files of entries, and the files a walk finds below their marked folders to any depth.
     int countFiles(const QList<FTPItemData>& entries) const;
+    // The local paths of the files countFiles counts, in the walk's order.
+    QStringList filePaths(const QList<FTPItemData>& entries) const;
 
 private:
     const ImageExtensions& m_extensions;

@@ -29,6 +29,8 @@ void BatchWalker::walk(const QString& path) {
         if (!record.take)
             continue;
         if (record.isFile) {
+            if (m_settings.takesFile && !m_settings.takesFile(record))
+                continue;
             const QString verb = m_settings.style == PathStyle::Conversion ? QStringLiteral("Converting : ")
                                                                            : QStringLiteral("Printing : ");
             m_sink.showStatus(verb + record.fullPath);

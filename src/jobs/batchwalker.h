@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QFileInfo;
 
 // The folder walk both batch jobs share. The root level is the main list's rows, in their order;
@@ -24,6 +26,9 @@ public:
         // The folder the job writes into: never walked, at any depth, nor as a marked root row, so that
         // a run does not take in what an earlier one wrote. Empty for none.
         QString outputFolder;
+        // Asked for every file the walk would hand on; a file it turns down is passed over without
+        // being shown or counted. Empty: every file is handed on.
+        std::function<bool(const WalkEntry&)> takesFile;
     };
     BatchWalker(WalkSink& sink, Settings settings);
 

@@ -53,8 +53,17 @@ void ConversionStep::closeTarget() {
         // The library writes a spool file beside the target and renames it; a failed rename leaves it.
         QFile::remove(m_targetPath.left(m_targetPath.lastIndexOf(u'.')) + QStringLiteral(".fispool"));
         log(QStringLiteral("Saving image fail : ") + m_targetPath);
+    } else {
+        m_written << m_targetPath;
     }
     log(QStringLiteral("Multibitmap closed"));
+}
+
+void ConversionStep::logSaved(bool saved, const QString& path) {
+    log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
+        path);
+    if (saved)
+        m_written << path;
 }
 
 void ConversionStep::logOpenedAs(const ConvItemData& record, bool multiPage) {
@@ -149,8 +158,7 @@ bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int 
                                row ? saveFlagsFor(*row, m_params.Quality) : 0) != FALSE &&
                    addStoredExif(*m_api, prepared.get(), FREE_IMAGE_FORMAT(m_params.OutputFormat), tempPath);
         });
-    log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
-        path);
+    logSaved(saved, path);
     return saved;
 }
 
@@ -185,8 +193,7 @@ bool ConversionStep::commitPage(const ConvItemData& record, const PageOutcome& p
 
 bool ConversionStep::saveEncoded(const QString& path, const QByteArray& data) {
     const bool saved = !data.isEmpty() && writeOutput(path, data);
-    log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
-        path);
+    logSaved(saved, path);
     return saved;
 }
 

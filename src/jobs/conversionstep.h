@@ -6,6 +6,7 @@
 #include "jobs/imageprep.h"
 
 #include <QString>
+#include <QStringList>
 
 class WorkLog;
 
@@ -30,6 +31,8 @@ public:
     bool convertFile(const ConvItemData& record);
     // Writes what a file converted elsewhere gave, with the log lines convertFile would have written.
     bool commitOutcome(const ConvItemData& record, const FileOutcome& outcome);
+    // The output files written so far, the single TIFF once it was closed whole.
+    const QStringList& written() const { return m_written; }
 
 private:
     bool convertPages(const ConvItemData& record, FIMULTIBITMAP* multi);
@@ -40,6 +43,8 @@ private:
     bool commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex);
     bool saveEncoded(const QString& path, const QByteArray& data);
     bool writeOutput(const QString& path, const QByteArray& data);
+    // Logs a save's end and remembers the file written.
+    void logSaved(bool saved, const QString& path);
     void logOpenedAs(const ConvItemData& record, bool multiPage);
     void log(const QString& line);
 
@@ -49,4 +54,5 @@ private:
     WorkLog& m_log;
     FiMultiBitmap m_target;
     QString m_targetPath;
+    QStringList m_written;
 };

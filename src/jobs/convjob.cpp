@@ -62,6 +62,11 @@ void ConvJob::runLogged(ConvJobResult& result) {
     writeLineOrAbort(m_log, QStringLiteral("Graphical library closed"));
     writeLineOrAbort(m_log, QStringLiteral("Image converter stopped at ") + logTimeAndDateNow());
     writeLineOrAbort(m_log, QStringLiteral("Total images converted : ") + QString::number(m_status.files));
+    if (m_runFiles) {
+        result.runFiles = m_runFiles->counts();
+        for (const QString& line : runFileTotals(*result.runFiles, QStringLiteral("download")))
+            writeLineOrAbort(m_log, line);
+    }
     result.completed = true;
 }
 
@@ -73,8 +78,12 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, std:
     if (params.SingleTiff)
         step.openTarget();
     const BatchWalker::Settings walk{
-        params.RootPath, params.Extensions, params.IncludeSubfolders, BatchWalker::PathStyle::Conversion,
-        params.RootPath.isEmpty() ? QString() : outputFolderPath(params.RootPath, params)};
+        .rootPath = params.RootPath,
+        .extensions = params.Extensions,
+        .includeSubfolders = params.IncludeSubfolders,
+        .style = BatchWalker::PathStyle::Conversion,
+        .outputFolder = params.RootPath.isEmpty() ? QString() : outputFolderPath(params.RootPath, params),
+        .takesFile = runFileFilter(params)};
     if (pool = readyHelpers(std::move(pool), api, result); pool) {
         PooledWalkSink sink(
             m_host, m_log, m_status, *pool, params, recipe,
@@ -93,6 +102,19 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, std:
         BatchWalker(sink, walk).walk(params.RootPath);
     }
     step.closeTarget();
+    result.outputsWritten = step.written();
+}
+
+std::function<bool(const WalkEntry&)> ConvJob::runFileFilter(const ConvParams& params) {
+    if (!params.ThisRunFiles)
+        return {};
+    m_runFiles.emplace(*params.ThisRunFiles, params.OnlyThisRunFiles);
+    return [this](const WalkEntry& record) {
+        const RunFileTally::Verdict verdict = m_runFiles->take(record.fullPath);
+        if (verdict != RunFileTally::Verdict::ThisRun)
+            writeLineOrAbort(m_log, runFileLine(verdict, record.fullPath));
+        return verdict != RunFileTally::Verdict::LeftOut;
+    };
 }
 
 std::unique_ptr<HelperPool> ConvJob::launchHelpers() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runfiles.h"
 #include "core/worklog.h"
 #include "jobs/freeimageapi.h"
 #include "jobs/helperpool.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // How one conversion run ended.
 struct ConvJobResult {
@@ -17,6 +19,9 @@ struct ConvJobResult {
     int filesFailed = 0;     // of those, files not opened or with an image that was not written
     bool libraryBound = false;
     bool helpersMissing = false;  // helpers were asked for but none started: converted in this process
+    QStringList outputsWritten;   // the files this run wrote
+    // With the files of this run's download given: how many came from it and how many were there before.
+    std::optional<RunFileCounts> runFiles;
 };
 
 // One run of the conversion job, from opening its log to the totals line. It reads the outside world
@@ -42,9 +47,13 @@ private:
                     ConvJobResult& result);
     // The helper processes, launched; null when the job converts in this process.
     std::unique_ptr<HelperPool> launchHelpers() const;
+    // Without a list of this run's files every file is taken; with one, each file from before the run
+    // is named in the log, and left out when the job takes this run's files only.
+    std::function<bool(const WalkEntry&)> runFileFilter(const ConvParams& params);
 
     ConvJobHost& m_host;
     Setup m_setup;
     WorkLog m_log;
     WorkerStatus m_status;
+    std::optional<RunFileTally> m_runFiles;
 };

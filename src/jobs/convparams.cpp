@@ -38,6 +38,8 @@ std::optional<ConvParams> convParamsFrom(const ConvOptions& options, const QLoca
     p.Extensions = options.extensions;
     p.Quality = options.quality;
     p.StripMetadata = options.stripMetadata;
+    p.ThisRunFiles = options.thisRunFiles;
+    p.OnlyThisRunFiles = options.onlyThisRunFiles;
     if (const OutputFormatRow* row = outputFormatAt(options.formatIndex)) {
         p.FormatIndex = row->index;
         p.OutputFormat = row->format;

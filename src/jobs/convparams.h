@@ -2,6 +2,7 @@
 
 #include "core/imageextensions.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -35,6 +36,10 @@ struct ConvOptions {
     int formatIndex = 0;  // row of the output format table
     int quality = 0;      // "Quality :" of the lossy rows: 0 default, 1 to 100, 101 lossless
     bool stripMetadata = false;  // "Remove location and camera data"
+    // The files the download before the conversion fetched, as runFileKey gives them; unset when no
+    // download came before.
+    std::optional<QSet<QString>> thisRunFiles;
+    bool onlyThisRunFiles = false;  // "Work only on this run's files"
 };
 
 // The snapshot a conversion job works from, taken once at its start.
@@ -55,6 +60,8 @@ struct ConvParams {
     QString OutputExt;     // upper case, no dot; empty when no row is chosen
     int Quality = 0;       // of the lossy rows: kDefaultQuality, 1 to 100 or kLosslessQuality
     bool StripMetadata = false;  // no EXIF, XMP or IPTC in the outputs; colour profiles stay
+    std::optional<QSet<QString>> ThisRunFiles;  // set: the log tells this run's files from older ones
+    bool OnlyThisRunFiles = false;              // and the older ones are left out
 };
 
 // Reads the size texts as decimal numbers of the locale and turns them into pixels; looks up the

@@ -63,7 +63,7 @@ void PrnJob::printAll(const PrnParams& params, const FreeImageApi* api, PrnJobRe
             ++result.filesFailed;
     });
     const BatchWalker::Settings walk{
-        params.RootPath, params.Extensions, params.IncludeSubfolders, BatchWalker::PathStyle::Print, {}};
+        params.RootPath, params.Extensions, params.IncludeSubfolders, BatchWalker::PathStyle::Print, {}, {}};
     BatchWalker(sink, walk).walk(params.RootPath);
 }
 

@@ -22,6 +22,7 @@
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
@@ -200,16 +201,81 @@ TEST_F(FtpSourceTest, ConvertDownloadsTheMarkedFilesAndConvertsTheDownloadFolder
     trigger(*w, "acConvert");
     ASSERT_TRUE(waitForRemote(*w));
 
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre(kComplete +
+                            "\n\n4 file(s) converted came from this run's download.\n1 file(s) converted were in "
+                            "the download folder before this run; progress.log names them.\nOpen the log?"));
     EXPECT_THAT(filesBelow(downloads()),
                 ElementsAre("Converted/a.PNG", "Converted/old.PNG", "Converted/sub/d.PNG",
                             "Converted/sub/deeper/e.PNG", "Converted/two words.PNG", "a.png", "old.png",
                             "sub/d.png", "sub/deeper/e.png", "two words.png"));
     EXPECT_EQ(logLines("download.log").last().left(20), "Download stopped at ");
-    EXPECT_EQ(logLines("progress.log").last(), "Total images converted : 5");
+    EXPECT_THAT(logLines("progress.log").mid(logLines("progress.log").size() - 3),
+                ElementsAre("Total images converted : 5", "Files from this run's download : 4",
+                            "Files from before this run : 1"));
     // The list shows the remote folder again, sorted.
     EXPECT_THAT(names(w->items()->rows()), ElementsAre("sub", "Ünï", "a.png", "b.jpg", "two words.png"));
     EXPECT_FALSE(w->JobCancelled);
+}
+
+// An image already in the download folder is converted with the downloaded ones, and a result of an
+// earlier run uploaded with this run's, unless "Work only on this run's files" leaves both out; the
+// logs name them and the end box counts them.
+TEST_F(FtpSourceTest, FilesFromBeforeTheRunAreNamedAndCountedOrLeftOut) {
+    const struct {
+        QByteArray onlyRunFiles;
+        QStringList converted;
+        QStringList uploaded;
+        QString box;
+        const char* progressLine;
+    } cases[] = {
+        {"0",
+         {"Converted/a.PNG", "Converted/b.PNG", "Converted/old.PNG", "Converted/older.PNG"},
+         {"a.PNG", "b.PNG", "old.PNG", "older.PNG"},
+         kComplete +
+             "\n\n2 file(s) converted came from this run's download."
+             "\n1 file(s) converted were in the download folder before this run; progress.log names them."
+             "\n\n3 file(s) to upload came from this run's conversion."
+             "\n1 file(s) to upload were in the folder of converted files before this run; upload.log names "
+             "them.\nOpen the log?",
+         "From before this run : "},
+        {"1",
+         {"Converted/a.PNG", "Converted/b.PNG", "Converted/older.PNG"},
+         {"a.PNG", "b.PNG"},
+         kComplete +
+             "\n\n2 file(s) converted came from this run's download."
+             "\n1 file(s) in the download folder from before this run were left out."
+             "\n\n2 file(s) to upload came from this run's conversion."
+             "\n1 file(s) in the folder of converted files from before this run were left out.",
+         "Left out, from before this run : "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onlyRunFiles.toStdString());
+        QDir(downloads()).removeRecursively();
+        QDir(remote.filePath("incoming")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(remote.filePath("incoming")) && QDir().mkpath(downloads() + "/Converted"));
+        QImage(8, 8, QImage::Format_RGB32).save(downloads() + "/old.png", "PNG");
+        QImage(8, 8, QImage::Format_RGB32).save(downloads() + "/Converted/older.PNG", "PNG");
+        writeFtpSettings("photos", 0,
+                         "ImageConvertFormat=8\nFolderPlace=1\nUploadFiles=1\nUpFTPHost=127.0.0.1\n"
+                         "UpFTPUser=tester\nUpFTPPass=secret\nUpFTPPath=incoming\nUpFTPPort=" +
+                             QByteArray::number(server.port()) + "\nDownOnlyRunFiles=" + c.onlyRunFiles + "\n");
+        auto w = open();
+        w->items()->append({ItemData{1, true, "a.png", "a.png", ".PNG", true, 0, 100, 100},
+                            ItemData{1, true, "b.jpg", "b.jpg", ".JPG", true, 0, 100, 100}});
+        for (int i = 0; i < 3; ++i)  // download, conversion, upload
+            ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });
+        trigger(*w, "acConvert");
+
+        EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(c.box));
+        EXPECT_THAT(filesBelow(downloads()), ::testing::IsSupersetOf(c.converted));
+        EXPECT_FALSE(filesBelow(downloads()).contains("Converted/old.PNG") && c.onlyRunFiles == "1");
+        EXPECT_THAT(filesBelow(remote.filePath("incoming")), ElementsAreArray(c.uploaded));
+        EXPECT_TRUE(logLines("progress.log").contains(c.progressLine + downloads() + "/old.png"));
+        const bool olderNamed = logLines("upload.log").contains("From before this run : " + downloads() +
+                                                                "/Converted/older.PNG");
+        EXPECT_EQ(olderNamed, c.onlyRunFiles == "0");
+    }
 }
 
 TEST_F(FtpSourceTest, CancelInTheDownloadWindowStopsTheCommand) {
@@ -241,7 +307,8 @@ TEST_F(FtpSourceTest, ConvertWithoutALiveConnectionConnectsAgainAndShowsWhereItW
     ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // download
     ModalRunner::setNextHandler([](QDialog& dialog) { runUntilClosed(dialog); });  // conversion
     trigger(*w, "acConvert");
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(MessageBox::takeShownTexts(),
+                ElementsAre(kComplete + "\n\n2 file(s) converted came from this run's download."));
     EXPECT_THAT(filesBelow(downloads()), ElementsAre("Converted/a.PNG", "Converted/b.PNG", "a.png", "b.jpg"));
     // "Open folder" opens the folder the conversion wrote, not the first-run one.
     EXPECT_EQ(find<QLineEdit>(*w, "edtConvMovePath")->text(), downloads() + "/Converted");

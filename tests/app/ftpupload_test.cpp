@@ -16,6 +16,8 @@ using ::testing::ElementsAre;
 namespace {
 
 const QString kComplete = QStringLiteral("Operation complete.");
+// The upload after a conversion counts the files the conversion wrote.
+const QString kTwoToUpload = QStringLiteral("\n\n2 file(s) to upload came from this run's conversion.");
 
 class FtpUploadTest : public JobWindowTest {
 protected:
@@ -54,7 +56,7 @@ TEST_F(FtpUploadTest, ConvertUploadsTheFolderItWroteAndListsTheFolderAgain) {
     nextWindowsRunToTheirEnd(2);
     trigger(*w, "acConvert");
 
-    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete));
+    EXPECT_THAT(MessageBox::takeShownTexts(), ElementsAre(kComplete + kTwoToUpload));
     EXPECT_EQ(windowsRun(), 2);
     EXPECT_THAT(uploaded(), ElementsAre("a.PNG", "sub/c.PNG"));
     EXPECT_EQ(w->treeFolder(), home.path());
@@ -131,7 +133,7 @@ TEST_F(FtpUploadTest, AnUploadThatFailsSaysWhatWasNotUploaded) {
         MessageBox::setNextAnswer(QMessageBox::No);
         trigger(*w, "acConvert");
         EXPECT_THAT(MessageBox::takeShownTexts(),
-                    ElementsAre(kComplete + "\n\n" + c.shortfall + "\nOpen the log?"));
+                    ElementsAre(kComplete + kTwoToUpload + "\n\n" + c.shortfall + "\nOpen the log?"));
         EXPECT_TRUE(logLines("upload.log").contains(QStringLiteral("Remote folder : ") + c.folder));
         EXPECT_TRUE(uploaded().isEmpty());
     }
@@ -153,7 +155,7 @@ TEST_F(FtpUploadTest, TheWindowShowsTheFileLineAndCancelStopsWhatFollows) {
     trigger(*w, "acConvert");
     EXPECT_TRUE(w->JobCancelled);
     EXPECT_THAT(MessageBox::takeShownTexts(),
-                ElementsAre(kComplete + "\n\nThe command was cancelled before its end."));
+                ElementsAre(kComplete + "\n\nThe command was cancelled before its end." + kTwoToUpload));
     EXPECT_TRUE(uploaded().isEmpty());
     EXPECT_EQ(w->treeFolder(), home.path());
 }

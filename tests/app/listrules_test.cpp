@@ -1,10 +1,14 @@
-// Rules of the transfer steps as plain functions: the download bar's position and rows pointed at
-// their local copies.
+// Rules of the transfer steps as plain functions: the download bar's position, rows pointed at
+// their local copies, and the upload after a conversion told apart into this run's files and older ones.
 #include "app/progresspercent.h"
 #include "app/rebaseitems.h"
+#include "app/uploadrunfiles.h"
+#include "core/imageextensions.h"
+#include "ftp/uploadwalk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -54,6 +58,39 @@ TEST(RebaseItems, PointsRowsAtTheFolderAndDropsThoseWithoutACopyOfTheirKind) {
         kept << row.FullPath + (row.Marked ? " marked" : "");
     const QString base = folder.path() + "/";
     EXPECT_THAT(kept, ElementsAre(base + "a.png marked", base + "album", base + "a.png marked"));
+}
+
+// Only rows that hold a file of the run stay marked; a folder with older files beside this run's goes up
+// whole, and the count says so.
+TEST(UploadRunFiles, MarksTheRowsThatHoldThisRunsFilesAndCountsTheOthers) {
+    QTemporaryDir folder;
+    for (const char* name : {"new.png", "old.png", "mixed/new2.png", "mixed/old2.png", "older/old3.png"}) {
+        QDir(folder.path()).mkpath(QFileInfo(folder.filePath(name)).path());
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString base = folder.path() + "/";
+    const QList<ItemData> rows = {
+        {1, true, "mixed", base + "mixed", "", false, 0, 0},
+        {1, true, "older", base + "older", "", false, 0, 0},
+        {1, true, "new.png", base + "new.png", ".PNG", true, 0, 0},
+        {1, true, "old.png", base + "old.png", ".PNG", true, 0, 0},
+    };
+    const QSet<QString> runFiles = runFileKeys({base + "new.png", base + "mixed/new2.png"});
+    const ImageExtensions extensions(QStringList{".PNG"});
+    const UploadWalk walk(extensions, true, [] { return false; });
+
+    const QList<ItemData> marked = markRunFileRows(rows, walk, runFiles);
+    QStringList names;
+    for (const ItemData& row : marked)
+        if (row.Marked)
+            names << row.Name;
+    EXPECT_THAT(names, ElementsAre("mixed", "new.png"));
+
+    const RunFileCounts counts = countUploadRunFiles(rows, marked, walk, runFiles);
+    EXPECT_EQ(counts.fromThisRun, 2);
+    EXPECT_EQ(counts.fromBefore, 1);  // mixed/old2.png
+    EXPECT_EQ(counts.leftOut, 2);     // older/old3.png, old.png
 }
 
 }  // namespace

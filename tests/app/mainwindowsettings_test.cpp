@@ -4,6 +4,7 @@
 #include "support/scopedenvironment.h"
 #include "withoutrootfileaccess.h"
 
+#include "widgets/modalrunner.h"
 #include "widgets/tpicbutton.h"
 
 #include <QCheckBox>
@@ -185,6 +186,38 @@ TEST_F(MainWindowSettings, RemovingPhotoDataLoadsOffFromAnOlderFileAndIsWrittenB
         EXPECT_EQ(box->isChecked(), c.checked);
         closeWith(*w, QMessageBox::Yes);
         EXPECT_TRUE(settingsText().contains("ImageConvertStripMetadata=" + c.written + "\n"));
+    }
+}
+
+// "Work only on this run's files" of the download settings: off from a settings file that lacks it,
+// stored as soon as the dialog is confirmed, left as stored by Cancel.
+TEST_F(MainWindowSettings, WorkingOnlyOnThisRunsFilesIsOffInAnOlderFileAndStoredOnConfirm) {
+    const struct {
+        QByteArray settings;
+        bool checked;
+        const char* button;
+        QByteArray written;
+    } cases[] = {
+        {"DownOwerOldFiles=1\n", false, "pbtnChoose", "DownOnlyRunFiles=1\n"},
+        {"DownOnlyRunFiles=1\n", true, "pbtnChoose", "DownOnlyRunFiles=0\n"},
+        {"DownOnlyRunFiles=1\n", true, "pbtnCancel", "DownOnlyRunFiles=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString() + c.button);
+        writeSettings(c.settings);
+        auto w = open();
+        ModalRunner::setNextHandler([&](QDialog& dialog) {
+            auto* box = dialog.findChild<QCheckBox*>("cbOnlyRunFiles");
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), "Work only on this run's files");
+            EXPECT_EQ(box->isChecked(), c.checked);
+            box->toggle();
+            Q_EMIT dialog.findChild<TPicButton*>(c.button)->clicked();
+        });
+        Q_EMIT find<TPicButton>(*w, "pbDownFTPSettings")->clicked();
+        EXPECT_TRUE(settingsText().contains(c.written)) << settingsText().toStdString();
+        closeWith(*w, QMessageBox::Yes);
+        EXPECT_TRUE(settingsText().contains(c.written));
     }
 }
 

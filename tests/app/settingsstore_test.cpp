@@ -84,6 +84,7 @@ MainSettings changedSettings() {
     s.DownloadConnection = {"down.example", "bob", "secret", 21000, "px", "u2", "p2", 3128, {}, true, {}};
     s.FTPPath = "/pub";
     s.DownSavePath = "/home/bob/dl";
+    s.DownOnlyRunFiles = true;
     s.UploadConnection.DataMode = TFTPDataMode::Passive;
     s.UploadConnection.Tls = true;
     s.DownloadConnection.DataMode = TFTPDataMode::Active;
@@ -120,6 +121,7 @@ void expectSameSettings(const MainSettings& a, const MainSettings& b) {
                   std::tie(y->Port, y->ProxyPort, y->OverwriteOld, y->DataMode, y->Tls));
     }
     EXPECT_EQ(a.UploadConnection.RemotePath, b.UploadConnection.RemotePath);
+    EXPECT_EQ(a.DownOnlyRunFiles, b.DownOnlyRunFiles);
     EXPECT_EQ(a.TrustedCertificates.toText(), b.TrustedCertificates.toText());
 }
 
@@ -146,7 +148,7 @@ TEST_F(Store, ValuesAreTextsUnderTheirNamesAndTheFileIsTheOwnersAlone) {
     for (const char* line : {"ItemSource=1", "WindowLeft=-20", "HideZelvano=1", "ViewLog=1", "ImageAsItIs=0",
                              "IPRCenterHorisontally=1", "DownOwerOldFiles=1", "UpFTPPort=2121",
                              "DownFTPPath=/pub", "MultiBitmapSaving=0", "CurrSetupPanel=2", "UpFTPPassive=1",
-                             "DownFTPPassive=2", "UpFTPTls=1", "DownFTPTls=0"})
+                             "DownFTPPassive=2", "UpFTPTls=1", "DownFTPTls=0", "DownOnlyRunFiles=1"})
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_EQ(QFile::permissions(file()),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

@@ -12,6 +12,7 @@
 #include <csignal>
 
 using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
@@ -111,6 +112,59 @@ TEST_F(ConvJobWalk, FollowsMarksAndFolderRules) {
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains("Scanning " + path(QStringLiteral("marked"))));
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("unmarked")));
+}
+
+// Given the files of the download before it, the job names in its log each file that was there before,
+// converts it or leaves it out, and counts both kinds; it reports what it wrote. Paths are compared
+// whatever the spelling of their folders.
+TEST_F(ConvJobWalk, TellsThisRunsFilesFromOlderOnesAndMayLeaveTheOlderOnesOut) {
+    for (const char* name : {"new.png", "old.png", "sub/new2.png", "sub/old2.png"}) {
+        makeFolder(QStringLiteral("sub"));
+        ASSERT_TRUE(images.write(path(QString::fromLatin1(name)), 4, 4, 24, FIF_PNG));
+    }
+    const QString r = root();
+    const struct {
+        bool only;
+        QStringList marks;  // the log line of each older file
+        QStringList totals;
+        QStringList outputs;
+    } cases[] = {
+        {false,
+         {"From before this run : " + r + "/old.png", "From before this run : " + r + "/sub/old2.png"},
+         {"Files from this run's download : 2", "Files from before this run : 2"},
+         {"new.PNG", "old.PNG", "sub/new2.PNG", "sub/old2.PNG"}},
+        {true,
+         {"Left out, from before this run : " + r + "/old.png",
+          "Left out, from before this run : " + r + "/sub/old2.png"},
+         {"Files from this run's download : 2", "Files from before this run, left out : 2"},
+         {"new.PNG", "sub/new2.PNG"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.only);
+        QDir(path(QStringLiteral("Converted"))).removeRecursively();
+        listRoot();
+        host.options.thisRunFiles = runFileKeys({r + "/./new.png", r + "/sub/../sub/new2.png"});
+        host.options.onlyThisRunFiles = c.only;
+
+        const ConvJobResult result = run();
+
+        const QStringList lines = logLines();
+        QStringList marks;
+        for (const QString& line : lines)
+            if (line.contains(QStringLiteral("before this run : ") + r))
+                marks << line;
+        EXPECT_THAT(marks, ElementsAreArray(c.marks));
+        EXPECT_THAT(lines.mid(lines.size() - c.totals.size()), ElementsAreArray(c.totals));
+        EXPECT_EQ(result.filesProcessed, c.only ? 2 : 4);
+        ASSERT_TRUE(result.runFiles);
+        EXPECT_EQ(result.runFiles->fromThisRun, 2);
+        EXPECT_EQ(result.runFiles->fromBefore + result.runFiles->leftOut, 2);
+        EXPECT_THAT(filesBelow(path(QStringLiteral("Converted"))), ElementsAreArray(c.outputs));
+        QStringList written;
+        for (const QString& output : result.outputsWritten)
+            written << QDir(path(QStringLiteral("Converted"))).relativeFilePath(output);
+        EXPECT_THAT(written, UnorderedElementsAreArray(c.outputs));
+    }
 }
 
 TEST_F(ConvJobWalk, LinkedFolderWithAnImageNameIsCountedButNotEntered) {

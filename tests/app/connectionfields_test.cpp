@@ -83,6 +83,23 @@ TEST(RemotePath, AFolderNameIsJoinedOnWithOneSlash) {
     EXPECT_EQ(childRemotePath("/", "Holiday 2023"), "/Holiday 2023");
 }
 
+// A path typed for the path bar is reached in one CWD from wherever the server is.
+TEST(RemotePath, APathFromTheLoginFolderIsAbsolute) {
+    const struct {
+        const char* login;
+        const char* path;
+        const char* cwd;
+    } cases[] = {{"/", "Fotos/Kamera Original", "/Fotos/Kamera Original"},
+                 {"/home/ann", "Fotos", "/home/ann/Fotos"},
+                 {"/home/ann/", "a/b", "/home/ann/a/b"},
+                 {"/home/ann", "", "/home/ann"},
+                 {"/home/ann", "/pub", "/pub"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(remotePathFromLogin(QLatin1String(c.login), QString::fromUtf8(c.path)),
+                  QLatin1String(c.cwd))
+            << c.login << " " << c.path;
+}
+
 TEST(RemotePath, SubfoldersAreDirectoriesWithNamesThatStayOneFolderDown) {
     QList<TFTPListEntry> entries;
     const std::pair<const char*, TFTPEntryKind> listed[] = {

@@ -21,10 +21,12 @@
 #include <gmock/gmock.h>
 
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
@@ -68,6 +70,13 @@ protected:
         ASSERT_TRUE(waitForRemote(w));
     }
     QString ftpPath(TfrmMain& w) { return find<QLineEdit>(w, "edtFTPPath")->text(); }
+    // Types path into the path box, presses Enter and lets the request that starts run to its answer.
+    void enterPath(TfrmMain& w, const QString& path) {
+        auto* box = find<QLineEdit>(w, "edtFTPPath");
+        box->setText(path);
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(waitForRemote(w));
+    }
     void doubleClick(TfrmMain& w, const QString& name) {
         auto* view = find<QListView>(w, "lvItems");
         const qsizetype at = names(w.items()->rows()).indexOf(name);
@@ -167,6 +176,59 @@ TEST_F(FtpSourceTest, RefusalsAndFailuresAreReported) {
     EXPECT_THAT(MessageBox::takeShownTexts(),
                 ElementsAre("Host not found. Operation aborted.\nconnection refused"));
     EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
+}
+
+// Enter in the path box goes to the typed path from the login folder; whatever is typed, the box
+// and the folder that commands work on follow the list.
+TEST_F(FtpSourceTest, EnterInThePathBoxListsTheTypedPathAndTheBoxFollowsTheList) {
+    writeFtpSettings("");
+    auto w = open();
+    click(*w, "pbConnect");
+    const struct {
+        QString typed;
+        QString box;  // after the answer, which is also the folder a download works on
+        QStringList rows;
+        QStringList shown;
+    } steps[] = {
+        {"photos/sub", "photos/sub", {"d.png", "deeper"}, {}},
+        {"photos/gone", "photos/sub", {"d.png", "deeper"}, {"No such file or directory."}},
+        {"photos/Ünï", "photos/Ünï", {"c.png"}, {}},
+        {"", "", {"photos"}, {}},
+        {"/photos/sub/deeper", "/photos/sub/deeper", {"e.png"}, {}},
+    };
+    for (const auto& step : steps) {
+        enterPath(*w, step.typed);
+        EXPECT_EQ(MessageBox::takeShownTexts(), step.shown) << step.typed.toStdString();
+        EXPECT_EQ(ftpPath(*w), step.box) << step.typed.toStdString();
+        EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAreArray(step.rows)) << step.typed.toStdString();
+        EXPECT_EQ(w->downloadParams().RemoteFolder, step.box) << step.typed.toStdString();
+    }
+
+    // Typed without Enter: a download, a double click and the up action start from the listed folder.
+    enterPath(*w, "photos");
+    find<QLineEdit>(*w, "edtFTPPath")->setText("photos/sub/deeper");
+    EXPECT_EQ(w->downloadParams().RemoteFolder, "photos");
+    doubleClick(*w, "sub");
+    EXPECT_EQ(ftpPath(*w), "photos/sub");
+    find<QLineEdit>(*w, "edtFTPPath")->setText("x/y/z");
+    click(*w, "imgFtpDirUp");
+    EXPECT_EQ(ftpPath(*w), "photos");
+    EXPECT_THAT(names(w->items()->rows()), Contains("sub"));
+    EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
+}
+
+// Unconnected, Enter asks nothing of the server: the box is the folder of the next Connect.
+TEST_F(FtpSourceTest, EnterWhileUnconnectedKeepsThePathForTheNextConnect) {
+    writeFtpSettings("");
+    auto w = open();
+    auto* box = find<QLineEdit>(*w, "edtFTPPath");
+    box->setText("photos/sub");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(w->remoteBusy());
+    EXPECT_EQ(w->items()->rowCount(), 0);
+    click(*w, "pbConnect");
+    EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAre("d.png", "deeper"));
+    EXPECT_EQ(w->downloadParams().RemoteFolder, "photos/sub");
 }
 
 TEST_F(FtpSourceTest, SwitchingToDriveClosesTheConnection) {
@@ -380,7 +442,8 @@ TEST_F(FtpSourceTest, AClosedConnectionIsNoticedAndAnAttemptCanBeCalledOff) {
 }
 
 // vsftpd refuses "CWD " with nothing after it: none is sent, neither for an empty path nor after a
-// stored folder that is gone, which leaves the server in the login folder anyway.
+// stored folder that is gone, which leaves the server in the login folder anyway, nor for an empty
+// path box on Enter.
 TEST_F(FtpSourceTest, TheLoginFolderIsListedWithoutAnEmptyCwd) {
     QTemporaryDir root;
     QTemporaryDir config;
@@ -395,6 +458,13 @@ TEST_F(FtpSourceTest, TheLoginFolderIsListedWithoutAnEmptyCwd) {
         EXPECT_TRUE(find<TPicButton>(*w, "pbDisconnect")->isVisible()) << path;
         EXPECT_THAT(names(w->items()->rows()), ElementsAre("pub")) << path;
         EXPECT_EQ(ftpPath(*w), "") << path;
+        // A path typed in the box is reached from the login folder, and so is the login folder itself.
+        enterPath(*w, "pub");
+        EXPECT_EQ(ftpPath(*w), "pub");
+        EXPECT_EQ(w->items()->rowCount(), 0);
+        enterPath(*w, "");
+        EXPECT_THAT(names(w->items()->rows()), ElementsAre("pub")) << path;
+        EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty()) << path;
     }
 }
 

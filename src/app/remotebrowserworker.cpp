@@ -67,6 +67,8 @@ bool RemoteBrowserWorker::connectSession(const BrowseRequest& request, BrowseAns
 bool RemoteBrowserWorker::browse(const BrowseRequest& request, BrowseAnswer& answer) {
     if (request.kind == BrowseRequest::Kind::List)
         return list(answer);
+    if (request.kind == BrowseRequest::Kind::MakeFolder)
+        return makeFolder(request.folder, answer);
     if (request.kind == BrowseRequest::Kind::GoTo && !m_loginFolder) {
         answer.error = {TFTPError::Kind::Reply, kNoLoginFolder};
         return false;
@@ -90,6 +92,13 @@ bool RemoteBrowserWorker::move(const BrowseRequest& request) {
         default:
             return m_session->LeaveFolder();
     }
+}
+
+bool RemoteBrowserWorker::makeFolder(const QString& name, BrowseAnswer& answer) {
+    if (!m_session->CreateFolder(name))
+        return fail(answer);
+    answer.made = true;
+    return list(answer);
 }
 
 // Run in the login folder, which is noted first. A folder that cannot be entered leaves the server

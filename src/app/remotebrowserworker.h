@@ -30,6 +30,7 @@ private:
     bool connectSession(const BrowseRequest& request, BrowseAnswer& answer);
     bool browse(const BrowseRequest& request, BrowseAnswer& answer);
     bool move(const BrowseRequest& request);
+    bool makeFolder(const QString& name, BrowseAnswer& answer);
     bool enterAndList(const QString& folder, BrowseAnswer& answer);
     bool list(BrowseAnswer& answer);
     bool fail(BrowseAnswer& answer);

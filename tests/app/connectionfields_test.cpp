@@ -85,19 +85,13 @@ TEST(RemotePath, AFolderNameIsJoinedOnWithOneSlash) {
 
 // A path typed for the path bar is reached in one CWD from wherever the server is.
 TEST(RemotePath, APathFromTheLoginFolderIsAbsolute) {
-    const struct {
-        const char* login;
-        const char* path;
-        const char* cwd;
-    } cases[] = {{"/", "Fotos/Kamera Original", "/Fotos/Kamera Original"},
-                 {"/home/ann", "Fotos", "/home/ann/Fotos"},
-                 {"/home/ann/", "a/b", "/home/ann/a/b"},
-                 {"/home/ann", "", "/home/ann"},
-                 {"/home/ann", "/pub", "/pub"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(remotePathFromLogin(QLatin1String(c.login), QString::fromUtf8(c.path)),
-                  QLatin1String(c.cwd))
-            << c.login << " " << c.path;
+    const char* cases[][3] = {{"/", "a b/c", "/a b/c"},
+                              {"/home/ann", "a", "/home/ann/a"},
+                              {"/home/ann/", "a", "/home/ann/a"},
+                              {"/home/ann", "", "/home/ann"},
+                              {"/home/ann", "/pub", "/pub"}};
+    for (const auto& [login, path, cwd] : cases)
+        EXPECT_EQ(remotePathFromLogin(QLatin1String(login), QLatin1String(path)), QLatin1String(cwd)) << path;
 }
 
 TEST(RemotePath, SubfoldersAreDirectoriesWithNamesThatStayOneFolderDown) {

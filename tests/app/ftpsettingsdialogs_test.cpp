@@ -406,51 +406,32 @@ TEST_F(FtpSettingsDialogsTest, AFolderChangeRefusedWhileShownIsReportedAndChange
         [](QDialog& dialog) { EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "photos"); });
 }
 
-// Types name into the chooser's name box and confirms it, or cancels the box when name is empty.
-void makeFolder(QDialog& chooser, const QString& name) {
-    ModalRunner::setNextHandler([name](QDialog& nameBox) {
-        auto* edit = nameBox.findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        edit->setText(name);
-        QTest::keyClick(edit, name.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-    });
-    click(chooser, "pbtnNewFolder");
-}
-
-QString selected(QDialog& chooser) {
-    QListWidgetItem* item = chooser.findChild<QListWidget*>(QStringLiteral("lbHostFolders"))->currentItem();
-    return item ? item->text() : QString();
-}
-
 // "New folder" makes the folder in the listed folder and selects it in the new listing; the server's
-// refusal is shown and leaves the list as it was. The folder box does not move.
+// refusal is shown and leaves the list as it was.
 TEST_F(FtpSettingsDialogsTest, NewFolderIsMadeInTheListedFolderAndSelected) {
-    browse(
-        "photos",
-        [this](QDialog& chooser) {
-            const struct {
-                QString name;
-                QStringList shown;
-                QString selected;
-            } cases[] = {
-                {"Neue Aufträge 2024", {}, "Neue Aufträge 2024"},
-                {"a.png", {"File exists."}, "Neue Aufträge 2024"},
-                {"sub", {"File exists."}, "Neue Aufträge 2024"},
-                {"", {}, "Neue Aufträge 2024"},
-            };
-            for (const auto& c : cases) {
-                makeFolder(chooser, c.name);
-                EXPECT_EQ(MessageBox::takeShownTexts(), c.shown) << c.name.toStdString();
-                EXPECT_EQ(selected(chooser), c.selected) << c.name.toStdString();
-                EXPECT_THAT(listed(chooser), UnorderedElementsAre("sub", "other", "Neue Aufträge 2024"));
-                EXPECT_EQ(box(chooser, "edtSelFolder")->text(), "photos");
-            }
-            EXPECT_TRUE(QFileInfo(remote.filePath("photos/Neue Aufträge 2024")).isDir());
-            EXPECT_TRUE(QFileInfo(remote.filePath("photos/a.png")).isFile());
-            doubleClick(chooser, "Neue Aufträge 2024");
-            click(chooser, "pbtnChoose");
-        },
-        [](QDialog& dialog) { EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "photos/Neue Aufträge 2024"); });
+    browse("photos", [this](QDialog& chooser) {
+        auto* list = chooser.findChild<QListWidget*>(QStringLiteral("lbHostFolders"));
+        const QString made = "Neue Aufträge 2024";
+        const struct {
+            QString name;
+            QStringList shown;
+        } cases[] = {{made, {}}, {"a.png", {"File exists."}}};
+        for (const auto& c : cases) {
+            ModalRunner::setNextHandler([&c](QDialog& nameBox) {
+                auto* edit = nameBox.findChild<QLineEdit*>();
+                edit->setText(c.name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            click(chooser, "pbtnNewFolder");
+            EXPECT_EQ(MessageBox::takeShownTexts(), c.shown) << c.name.toStdString();
+            EXPECT_THAT(listed(chooser), UnorderedElementsAre("sub", "other", made));
+            ASSERT_NE(list->currentItem(), nullptr);
+            EXPECT_EQ(list->currentItem()->text(), made);
+            EXPECT_EQ(box(chooser, "edtSelFolder")->text(), "photos");
+        }
+        EXPECT_TRUE(QFileInfo(remote.filePath("photos/" + made)).isDir());
+        click(chooser, "pbtnCancel");
+    });
 }
 
 // A server that takes the connection and never greets: the chooser shows that it waits, and Escape

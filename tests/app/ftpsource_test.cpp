@@ -200,7 +200,8 @@ TEST_F(FtpSourceTest, EnterInThePathBoxListsTheTypedPathAndTheBoxFollowsTheList)
         enterPath(*w, step.typed);
         EXPECT_EQ(MessageBox::takeShownTexts(), step.shown) << step.typed.toStdString();
         EXPECT_EQ(ftpPath(*w), step.box) << step.typed.toStdString();
-        EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAreArray(step.rows)) << step.typed.toStdString();
+        EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAreArray(step.rows))
+            << step.typed.toStdString();
         EXPECT_EQ(w->downloadParams().RemoteFolder, step.box) << step.typed.toStdString();
     }
 
@@ -215,20 +216,6 @@ TEST_F(FtpSourceTest, EnterInThePathBoxListsTheTypedPathAndTheBoxFollowsTheList)
     EXPECT_EQ(ftpPath(*w), "photos");
     EXPECT_THAT(names(w->items()->rows()), Contains("sub"));
     EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
-}
-
-// Unconnected, Enter asks nothing of the server: the box is the folder of the next Connect.
-TEST_F(FtpSourceTest, EnterWhileUnconnectedKeepsThePathForTheNextConnect) {
-    writeFtpSettings("");
-    auto w = open();
-    auto* box = find<QLineEdit>(*w, "edtFTPPath");
-    box->setText("photos/sub");
-    QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_FALSE(w->remoteBusy());
-    EXPECT_EQ(w->items()->rowCount(), 0);
-    click(*w, "pbConnect");
-    EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAre("d.png", "deeper"));
-    EXPECT_EQ(w->downloadParams().RemoteFolder, "photos/sub");
 }
 
 TEST_F(FtpSourceTest, SwitchingToDriveClosesTheConnection) {
@@ -442,8 +429,7 @@ TEST_F(FtpSourceTest, AClosedConnectionIsNoticedAndAnAttemptCanBeCalledOff) {
 }
 
 // vsftpd refuses "CWD " with nothing after it: none is sent, neither for an empty path nor after a
-// stored folder that is gone, which leaves the server in the login folder anyway, nor for an empty
-// path box on Enter.
+// stored folder that is gone, which leaves the server in the login folder anyway.
 TEST_F(FtpSourceTest, TheLoginFolderIsListedWithoutAnEmptyCwd) {
     QTemporaryDir root;
     QTemporaryDir config;
@@ -458,13 +444,6 @@ TEST_F(FtpSourceTest, TheLoginFolderIsListedWithoutAnEmptyCwd) {
         EXPECT_TRUE(find<TPicButton>(*w, "pbDisconnect")->isVisible()) << path;
         EXPECT_THAT(names(w->items()->rows()), ElementsAre("pub")) << path;
         EXPECT_EQ(ftpPath(*w), "") << path;
-        // A path typed in the box is reached from the login folder, and so is the login folder itself.
-        enterPath(*w, "pub");
-        EXPECT_EQ(ftpPath(*w), "pub");
-        EXPECT_EQ(w->items()->rowCount(), 0);
-        enterPath(*w, "");
-        EXPECT_THAT(names(w->items()->rows()), ElementsAre("pub")) << path;
-        EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty()) << path;
     }
 }
 

@@ -9,10 +9,13 @@
 
 // One request to a browsing session, and what it did.
 struct BrowseRequest {
-    enum class Kind { Connect, Enter, Up, List };
+    // GoTo: to a folder named from the login folder; MakeFolder: a sub-folder made in the current
+    // folder, which is listed again.
+    enum class Kind { Connect, Enter, Up, List, GoTo, MakeFolder };
     Kind kind = Kind::List;
     TFTPSettings connection;  // Connect
-    // Connect: the folder entered after the login, none when empty; Enter: the folder's name.
+    // Connect: the folder entered after the login, none when empty; Enter, MakeFolder: the folder's
+    // name; GoTo: the folder's path from the login folder, the login folder itself when empty.
     QString folder;
     // Connect: the folder is entered and listed inside the login, before the type command; a failure
     // there fails the connection.
@@ -25,7 +28,8 @@ struct BrowseAnswer {
     BrowseRequest::Kind kind = BrowseRequest::Kind::List;
     bool ok = false;          // every step was done
     bool connected = false;   // the session is open now
-    bool moved = false;       // Enter, Up: the server changed folder
+    bool moved = false;       // Enter, Up, GoTo: the server changed folder
+    bool made = false;        // MakeFolder: the server made the folder
     bool folderGone = false;  // Connect: the folder was refused; the server stays in the login folder
     bool listed = false;      // entries hold the listing of the current folder
     // Why not ok. A connection the server closed is a Closed error whose text is the server's last

@@ -1,11 +1,13 @@
 #include "app/remotebrowserworker.h"
 
+#include "app/remotepath.h"
 #include "ftp/ftpsession.h"
 
 namespace {
 
 constexpr int kWatchMs = 200;
 constexpr int kClosingCode = 421;
+const QString kNoLoginFolder = QStringLiteral("The server did not name the folder it logged in to.");
 
 }  // namespace
 
@@ -44,6 +46,7 @@ void RemoteBrowserWorker::close() {
 
 bool RemoteBrowserWorker::connectSession(const BrowseRequest& request, BrowseAnswer& answer) {
     m_session->Disconnect();
+    m_loginFolder.reset();
     m_session->applySettings(request.connection);
     bool loginStep = true;
     if (request.atLogin)
@@ -64,9 +67,13 @@ bool RemoteBrowserWorker::connectSession(const BrowseRequest& request, BrowseAns
 bool RemoteBrowserWorker::browse(const BrowseRequest& request, BrowseAnswer& answer) {
     if (request.kind == BrowseRequest::Kind::List)
         return list(answer);
-    const bool moved = request.kind == BrowseRequest::Kind::Enter ? m_session->EnterFolder(request.folder)
-                                                                  : m_session->LeaveFolder();
-    if (!moved)
+    if (request.kind == BrowseRequest::Kind::MakeFolder)
+        return makeFolder(request.folder, answer);
+    if (request.kind == BrowseRequest::Kind::GoTo && !m_loginFolder) {
+        answer.error = {TFTPError::Kind::Reply, kNoLoginFolder};
+        return false;
+    }
+    if (!move(request))
         return fail(answer);
     answer.moved = true;
     if (request.probeBeforeListing)
@@ -74,8 +81,32 @@ bool RemoteBrowserWorker::browse(const BrowseRequest& request, BrowseAnswer& ans
     return list(answer);
 }
 
-// A folder that cannot be entered leaves the server where it was: in the login folder.
+// A path from the login folder is reached in one CWD, so that a refusal leaves the server in the
+// folder it was in.
+bool RemoteBrowserWorker::move(const BrowseRequest& request) {
+    switch (request.kind) {
+        case BrowseRequest::Kind::Enter:
+            return m_session->EnterFolder(request.folder);
+        case BrowseRequest::Kind::GoTo:
+            return m_session->EnterFolder(remotePathFromLogin(*m_loginFolder, request.folder));
+        default:
+            return m_session->LeaveFolder();
+    }
+}
+
+bool RemoteBrowserWorker::makeFolder(const QString& name, BrowseAnswer& answer) {
+    if (!m_session->CreateFolder(name))
+        return fail(answer);
+    answer.made = true;
+    return list(answer);
+}
+
+// Run in the login folder, which is noted first. A folder that cannot be entered leaves the server
+// where it was: in the login folder.
 bool RemoteBrowserWorker::enterAndList(const QString& folder, BrowseAnswer& answer) {
+    const std::optional<QString> login = m_session->CurrentFolder();
+    if (login && !login->isEmpty())
+        m_loginFolder = login;
     if (!folder.isEmpty() && !m_session->EnterFolder(folder)) {
         if (!m_session->IsConnected())
             return fail(answer);

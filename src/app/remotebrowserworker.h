@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TFTPSession;
 
@@ -28,6 +29,8 @@ public:
 private:
     bool connectSession(const BrowseRequest& request, BrowseAnswer& answer);
     bool browse(const BrowseRequest& request, BrowseAnswer& answer);
+    bool move(const BrowseRequest& request);
+    bool makeFolder(const QString& name, BrowseAnswer& answer);
     bool enterAndList(const QString& folder, BrowseAnswer& answer);
     bool list(BrowseAnswer& answer);
     bool fail(BrowseAnswer& answer);
@@ -38,5 +41,7 @@ private:
     ClosedHandler m_onClosed;
     quint64 m_id = 0;
     std::unique_ptr<TFTPSession> m_session;
+    // Where the server put the user at the last login, as its PWD named it; none when it did not.
+    std::optional<QString> m_loginFolder;
     QTimer m_watch{this};
 };

@@ -11,6 +11,12 @@ QString childRemotePath(const QString& path, const QString& name) {
     return path.isEmpty() || path.endsWith(u'/') ? path + name : path + u'/' + name;
 }
 
+QString remotePathFromLogin(const QString& loginFolder, const QString& path) {
+    if (path.isEmpty())
+        return loginFolder;
+    return path.startsWith(u'/') ? path : childRemotePath(loginFolder, path);
+}
+
 QStringList remoteSubfolderNames(const QList<TFTPListEntry>& entries) {
     QStringList names;
     for (const TFTPListEntry& entry : entries)

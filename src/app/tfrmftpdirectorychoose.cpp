@@ -4,11 +4,14 @@
 #include "app/remotepath.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messagebox.h"
+#include "widgets/modalrunner.h"
 #include "widgets/tpicbutton.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -45,9 +48,13 @@ TfrmFTPDirectoryChoose::TfrmFTPDirectoryChoose(QWidget* parent)
     layout->addWidget(edtSelFolder, 0, 0);
     layout->addWidget(Image1, 0, 1);
     layout->addWidget(lbHostFolders, 1, 0, 1, 2);
-    layout->addLayout(makeOkCancelRow(
-                          this, [this] { accept(); }, 11),
-                      2, 0, 1, 2);
+    QHBoxLayout* buttons = makeOkCancelRow(
+        this, [this] { accept(); }, 11);
+    TPicButton* newFolder =
+        makeDialogButton(QStringLiteral("pbtnNewFolder"), QStringLiteral("New folder"), this);
+    connect(newFolder, &TPicButton::clicked, this, &TfrmFTPDirectoryChoose::pbtnNewFolderClick);
+    buttons->insertWidget(0, newFolder);
+    layout->addLayout(buttons, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(283, 248)));
 }
 
@@ -82,6 +89,10 @@ void TfrmFTPDirectoryChoose::request(const BrowseRequest& request) {
 
 void TfrmFTPDirectoryChoose::take(const BrowseAnswer& answer) {
     lbHostFolders->unsetCursor();
+    if (answer.kind == BrowseRequest::Kind::MakeFolder) {
+        takeNewFolder(answer);
+        return;
+    }
     if (answer.kind != BrowseRequest::Kind::Connect) {
         takeMove(answer);
         return;
@@ -112,6 +123,20 @@ void TfrmFTPDirectoryChoose::takeMove(const BrowseAnswer& answer) {
         reportRefusal(answer.error);
 }
 
+// A folder the server refused to make leaves the list as it was.
+void TfrmFTPDirectoryChoose::takeNewFolder(const BrowseAnswer& answer) {
+    if (!answer.made) {
+        reportRefusal(answer.error);
+        return;
+    }
+    fillFolders(answer);
+    const QList<QListWidgetItem*> made = lbHostFolders->findItems(m_enteredFolder, Qt::MatchExactly);
+    if (!made.isEmpty())
+        lbHostFolders->setCurrentItem(made.first());
+    if (!answer.listed)
+        reportRefusal(answer.error);
+}
+
 void TfrmFTPDirectoryChoose::fillFolders(const BrowseAnswer& answer) {
     lbHostFolders->clear();
     if (answer.listed && answer.connected)
@@ -134,6 +159,22 @@ void TfrmFTPDirectoryChoose::Image1Click() {
     BrowseRequest up;
     up.kind = BrowseRequest::Kind::Up;
     request(up);
+}
+
+void TfrmFTPDirectoryChoose::pbtnNewFolderClick() {
+    if (isBusy())
+        return;
+    QInputDialog nameBox(this);
+    nameBox.setObjectName(QStringLiteral("NewFolderName"));
+    nameBox.setWindowTitle(QStringLiteral("New folder"));
+    nameBox.setLabelText(QStringLiteral("Name :"));
+    if (ModalRunner::exec(nameBox) != QDialog::Accepted || nameBox.textValue().trimmed().isEmpty())
+        return;
+    BrowseRequest make;
+    make.kind = BrowseRequest::Kind::MakeFolder;
+    make.folder = nameBox.textValue();
+    m_enteredFolder = make.folder;
+    request(make);
 }
 
 void TfrmFTPDirectoryChoose::reportRefusal(const TFTPError& error) {

@@ -15,8 +15,9 @@ class TPicButton;
 // its own; the chooser connects it once it runs, entering at login the folder it was given, or
 // staying in the login folder when that is gone, and lists it. While the server is asked the list
 // shows a busy cursor; Escape or Cancel calls the request off and closes the chooser. The folder box
-// names the chosen folder relative to the login folder. Closing, however it happens, closes the
-// session.
+// names the chosen folder relative to the login folder. "New folder" makes a sub-folder of the listed
+// folder under a name it asks for and selects it in the new listing. Closing, however it happens,
+// closes the session.
 class TfrmFTPDirectoryChoose : public QDialog {
     Q_OBJECT
 public:
@@ -38,15 +39,17 @@ private:
     void request(const BrowseRequest& request);
     void take(const BrowseAnswer& answer);
     void takeMove(const BrowseAnswer& answer);
+    void takeNewFolder(const BrowseAnswer& answer);
     void fillFolders(const BrowseAnswer& answer);
     void lbHostFoldersDblClick();
     void Image1Click();
+    void pbtnNewFolderClick();
     void reportRefusal(const TFTPError& error);
     void bringToFront(Qt::ApplicationState state);
     void release();
 
     std::unique_ptr<RemoteBrowser> m_browser;
-    QString m_enteredFolder;  // the folder name of the Enter request running
+    QString m_enteredFolder;  // the folder name of the Enter or MakeFolder request running
     BrowseAnswer m_failure;
     QMetaObject::Connection m_activation;
 

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ItemListModel;
 class QAction;
@@ -205,6 +206,8 @@ private:
     void showConnected(bool connected);
     void imgFtpDirUpClick();
     void enterRemoteFolder(const ItemData& row);
+    void edtFTPPathReturnPressed();
+    QString listedFolder() const;
     bool startRemote(const BrowseRequest& request, const QString& busyText);
     void endRemoteBusy();
     void cancelRemote();
@@ -212,6 +215,7 @@ private:
     void takeRemoteAnswer(const BrowseAnswer& answer);
     void takeConnectAnswer(const BrowseAnswer& answer);
     void takeBrowseAnswer(const BrowseAnswer& answer);
+    void refuseFolderChange(const BrowseAnswer& answer);
     void showRemoteListing(const BrowseAnswer& answer);
     void showConnectionClosed(const QString& note);
     void remoteClosedByServer(const TFTPError& error);
@@ -240,7 +244,9 @@ private:
     QImage TopDecoration;
     QImage BottomDecoration;
     std::unique_ptr<RemoteBrowser> m_browser;
-    QString m_enteredFolder;        // the folder name of the Enter request running
+    QString m_pathAsked;  // the path box's folder once the running request has moved
+    // The remote folder the list shows, from the login folder; none before the first listing.
+    std::optional<QString> m_listedFolder;
     QString m_statusBeforeRequest;  // the status line a cancelled request gives back
     QString m_remoteNote;           // why the connection was closed, below the item counts
     bool m_refreshWanted = false;   // a refresh asked for while a request ran

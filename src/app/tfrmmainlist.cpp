@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include <dirent.h>
@@ -246,6 +247,7 @@ void TfrmMain::connectReactions() {
     connect(pbConnect, &TPicButton::clicked, this, &TfrmMain::pbConnectClick);
     connect(pbDisconnect, &TPicButton::clicked, this, &TfrmMain::pbDisconnectClick);
     connect(imgFtpDirUp, &TPicButton::clicked, this, &TfrmMain::imgFtpDirUpClick);
+    connect(edtFTPPath, &QLineEdit::returnPressed, this, &TfrmMain::edtFTPPathReturnPressed);
     connect(m_browser.get(), &RemoteBrowser::answered, this, &TfrmMain::takeRemoteAnswer);
     connect(m_browser.get(), &RemoteBrowser::closedByServer, this, &TfrmMain::remoteClosedByServer);
     connect(lvItems, &QAbstractItemView::doubleClicked, this, &TfrmMain::lvItemsDblClick);

@@ -71,8 +71,7 @@ void TfrmMain::askToTrustUploadServer() {
     if (!probe.start(request))
         return;
     loop.exec();
-    if (!answer.ok &&
-        askToTrust(answer, TrustedCertificates, nullptr))
+    if (!answer.ok && askToTrust(answer, TrustedCertificates, nullptr))
         storeConnectionSettings();
 }
 
@@ -84,8 +83,10 @@ void TfrmMain::pbConnectClick() {
     request.kind = BrowseRequest::Kind::Connect;
     request.connection = withTrust(DownloadConnection, TrustedCertificates);
     request.folder = edtFTPPath->text();
-    if (startRemote(request, QStringLiteral("Connecting to %1...").arg(DownloadConnection.Host)))
-        showConnected(true);
+    if (!startRemote(request, QStringLiteral("Connecting to %1...").arg(DownloadConnection.Host)))
+        return;
+    m_pathAsked = request.folder;
+    showConnected(true);
 }
 
 void TfrmMain::pbDisconnectClick() {
@@ -112,15 +113,16 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-// The path box loses its last folder name once the server has answered, whatever it said; the
-// "LIST *" before the listing is not shown, and many servers refuse the pattern.
+// The path box loses the listed folder's last name once the server has answered, whatever it said;
+// the "LIST *" before the listing is not shown, and many servers refuse the pattern.
 void TfrmMain::imgFtpDirUpClick() {
     if (!m_browser->isConnected())
         return;
     BrowseRequest request;
     request.kind = BrowseRequest::Kind::Up;
     request.probeBeforeListing = true;
-    startRemote(request, QStringLiteral("Listing..."));
+    if (startRemote(request, QStringLiteral("Listing...")))
+        m_pathAsked = parentRemotePath(listedFolder());
 }
 
 void TfrmMain::enterRemoteFolder(const ItemData& row) {
@@ -130,7 +132,24 @@ void TfrmMain::enterRemoteFolder(const ItemData& row) {
     request.kind = BrowseRequest::Kind::Enter;
     request.folder = row.Name;
     if (startRemote(request, QStringLiteral("Listing...")))
-        m_enteredFolder = row.Name;
+        m_pathAsked = childRemotePath(listedFolder(), row.Name);
+}
+
+// The typed path is taken from the login folder, as Connect takes it. Unconnected, the box only
+// holds the folder of the next Connect.
+void TfrmMain::edtFTPPathReturnPressed() {
+    if (!m_browser->isConnected())
+        return;
+    BrowseRequest request;
+    request.kind = BrowseRequest::Kind::GoTo;
+    request.folder = edtFTPPath->text();
+    if (startRemote(request, QStringLiteral("Listing...")))
+        m_pathAsked = request.folder;
+}
+
+// Commands work on the folder whose rows the list holds, never on a path typed after it was listed.
+QString TfrmMain::listedFolder() const {
+    return m_listedFolder.value_or(edtFTPPath->text());
 }
 
 // The FTP half of RefreshItems, which has emptied the list already. A refresh asked for while another
@@ -199,10 +218,8 @@ void TfrmMain::takeRemoteAnswer(const BrowseAnswer& answer) {
     m_sortWhenListed = sort && !refresh;
     if (answer.kind == BrowseRequest::Kind::Connect)
         takeConnectAnswer(answer);
-    else if (answer.connected)
-        takeBrowseAnswer(answer);
     else
-        showConnectionClosed(closedText(answer.error));
+        takeBrowseAnswer(answer);
     m_sortWhenListed = false;
     if (refresh && m_browser->isConnected()) {
         RefreshItems();
@@ -225,23 +242,32 @@ void TfrmMain::takeConnectAnswer(const BrowseAnswer& answer) {
         return;
     }
     m_remoteNote.clear();
-    if (answer.folderGone)
-        edtFTPPath->clear();
+    m_listedFolder = answer.folderGone ? QString() : m_pathAsked;
+    edtFTPPath->setText(*m_listedFolder);
     showRemoteListing(answer);
 }
 
-// A refused folder change keeps the list and, but for the up action, the path box.
+// After a folder change the path box names the folder the list shows, but for a refused up action,
+// which shortens it all the same. A connection that closed leaves the rows as they were.
 void TfrmMain::takeBrowseAnswer(const BrowseAnswer& answer) {
-    if (answer.kind == BrowseRequest::Kind::Up)
-        edtFTPPath->setText(parentRemotePath(edtFTPPath->text()));
-    if (answer.kind != BrowseRequest::Kind::List && !answer.moved) {
-        pnlStatus->setText(m_statusBeforeRequest);
-        reportRefusal(answer.error);
-        return;
+    const bool changing = answer.kind != BrowseRequest::Kind::List;
+    if (changing && answer.moved && answer.connected)
+        m_listedFolder = m_pathAsked;
+    if (changing) {
+        const bool shortened = answer.kind == BrowseRequest::Kind::Up && answer.connected;
+        edtFTPPath->setText(shortened ? m_pathAsked : listedFolder());
     }
-    if (answer.kind == BrowseRequest::Kind::Enter)
-        edtFTPPath->setText(childRemotePath(edtFTPPath->text(), m_enteredFolder));
-    showRemoteListing(answer);
+    if (!answer.connected)
+        showConnectionClosed(closedText(answer.error));
+    else if (changing && !answer.moved)
+        refuseFolderChange(answer);
+    else
+        showRemoteListing(answer);
+}
+
+void TfrmMain::refuseFolderChange(const BrowseAnswer& answer) {
+    pnlStatus->setText(m_statusBeforeRequest);
+    reportRefusal(answer.error);
 }
 
 void TfrmMain::showRemoteListing(const BrowseAnswer& answer) {
@@ -264,7 +290,7 @@ DownParams TfrmMain::downloadParams() const {
     p.Connection = withTrust(DownloadConnection, TrustedCertificates);
     p.OverwriteOld = DownloadConnection.OverwriteOld;
     p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
-    p.RemoteFolder = edtFTPPath->text();
+    p.RemoteFolder = listedFolder();
     p.DownloadFolder = edtDownSavePath->text();
     p.Extensions = m_imageExtensions;
     return p;

@@ -83,6 +83,17 @@ TEST(RemotePath, AFolderNameIsJoinedOnWithOneSlash) {
     EXPECT_EQ(childRemotePath("/", "Holiday 2023"), "/Holiday 2023");
 }
 
+// A path typed for the path bar is reached in one CWD from wherever the server is.
+TEST(RemotePath, APathFromTheLoginFolderIsAbsolute) {
+    const char* cases[][3] = {{"/", "a b/c", "/a b/c"},
+                              {"/home/ann", "a", "/home/ann/a"},
+                              {"/home/ann/", "a", "/home/ann/a"},
+                              {"/home/ann", "", "/home/ann"},
+                              {"/home/ann", "/pub", "/pub"}};
+    for (const auto& [login, path, cwd] : cases)
+        EXPECT_EQ(remotePathFromLogin(QLatin1String(login), QLatin1String(path)), QLatin1String(cwd)) << path;
+}
+
 TEST(RemotePath, SubfoldersAreDirectoriesWithNamesThatStayOneFolderDown) {
     QList<TFTPListEntry> entries;
     const std::pair<const char*, TFTPEntryKind> listed[] = {

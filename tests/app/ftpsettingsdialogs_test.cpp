@@ -406,6 +406,34 @@ TEST_F(FtpSettingsDialogsTest, AFolderChangeRefusedWhileShownIsReportedAndChange
         [](QDialog& dialog) { EXPECT_EQ(box(dialog, "edtDownloadPath")->text(), "photos"); });
 }
 
+// "New folder" makes the folder in the listed folder and selects it in the new listing; the server's
+// refusal is shown and leaves the list as it was.
+TEST_F(FtpSettingsDialogsTest, NewFolderIsMadeInTheListedFolderAndSelected) {
+    browse("photos", [this](QDialog& chooser) {
+        auto* list = chooser.findChild<QListWidget*>(QStringLiteral("lbHostFolders"));
+        const QString made = "Neue Aufträge 2024";
+        const struct {
+            QString name;
+            QStringList shown;
+        } cases[] = {{made, {}}, {"a.png", {"File exists."}}};
+        for (const auto& c : cases) {
+            ModalRunner::setNextHandler([&c](QDialog& nameBox) {
+                auto* edit = nameBox.findChild<QLineEdit*>();
+                edit->setText(c.name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            click(chooser, "pbtnNewFolder");
+            EXPECT_EQ(MessageBox::takeShownTexts(), c.shown) << c.name.toStdString();
+            EXPECT_THAT(listed(chooser), UnorderedElementsAre("sub", "other", made));
+            ASSERT_NE(list->currentItem(), nullptr);
+            EXPECT_EQ(list->currentItem()->text(), made);
+            EXPECT_EQ(box(chooser, "edtSelFolder")->text(), "photos");
+        }
+        EXPECT_TRUE(QFileInfo(remote.filePath("photos/" + made)).isDir());
+        click(chooser, "pbtnCancel");
+    });
+}
+
 // A server that takes the connection and never greets: the chooser shows that it waits, and Escape
 // calls the attempt off and closes it, leaving the settings dialog as it was.
 TEST_F(FtpSettingsDialogsTest, EscapeCallsOffTheChoosersConnection) {

@@ -21,11 +21,13 @@
 #include <gmock/gmock.h>
 
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
@@ -69,6 +71,13 @@ protected:
         ASSERT_TRUE(waitForRemote(w));
     }
     QString ftpPath(TfrmMain& w) { return find<QLineEdit>(w, "edtFTPPath")->text(); }
+    // Types path into the path box, presses Enter and lets the request that starts run to its answer.
+    void enterPath(TfrmMain& w, const QString& path) {
+        auto* box = find<QLineEdit>(w, "edtFTPPath");
+        box->setText(path);
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(waitForRemote(w));
+    }
     void doubleClick(TfrmMain& w, const QString& name) {
         auto* view = find<QListView>(w, "lvItems");
         const qsizetype at = names(w.items()->rows()).indexOf(name);
@@ -168,6 +177,46 @@ TEST_F(FtpSourceTest, RefusalsAndFailuresAreReported) {
     EXPECT_THAT(MessageBox::takeShownTexts(),
                 ElementsAre("Host not found. Operation aborted.\nconnection refused"));
     EXPECT_TRUE(find<TPicButton>(*w, "pbConnect")->isVisible());
+}
+
+// Enter in the path box goes to the typed path from the login folder; whatever is typed, the box
+// and the folder that commands work on follow the list.
+TEST_F(FtpSourceTest, EnterInThePathBoxListsTheTypedPathAndTheBoxFollowsTheList) {
+    writeFtpSettings("");
+    auto w = open();
+    click(*w, "pbConnect");
+    const struct {
+        QString typed;
+        QString box;  // after the answer, which is also the folder a download works on
+        QStringList rows;
+        QStringList shown;
+    } steps[] = {
+        {"photos/sub", "photos/sub", {"d.png", "deeper"}, {}},
+        {"photos/gone", "photos/sub", {"d.png", "deeper"}, {"No such file or directory."}},
+        {"photos/Ünï", "photos/Ünï", {"c.png"}, {}},
+        {"", "", {"photos"}, {}},
+        {"/photos/sub/deeper", "/photos/sub/deeper", {"e.png"}, {}},
+    };
+    for (const auto& step : steps) {
+        enterPath(*w, step.typed);
+        EXPECT_EQ(MessageBox::takeShownTexts(), step.shown) << step.typed.toStdString();
+        EXPECT_EQ(ftpPath(*w), step.box) << step.typed.toStdString();
+        EXPECT_THAT(names(w->items()->rows()), UnorderedElementsAreArray(step.rows))
+            << step.typed.toStdString();
+        EXPECT_EQ(w->downloadParams().RemoteFolder, step.box) << step.typed.toStdString();
+    }
+
+    // Typed without Enter: a download, a double click and the up action start from the listed folder.
+    enterPath(*w, "photos");
+    find<QLineEdit>(*w, "edtFTPPath")->setText("photos/sub/deeper");
+    EXPECT_EQ(w->downloadParams().RemoteFolder, "photos");
+    doubleClick(*w, "sub");
+    EXPECT_EQ(ftpPath(*w), "photos/sub");
+    find<QLineEdit>(*w, "edtFTPPath")->setText("x/y/z");
+    click(*w, "imgFtpDirUp");
+    EXPECT_EQ(ftpPath(*w), "photos");
+    EXPECT_THAT(names(w->items()->rows()), Contains("sub"));
+    EXPECT_TRUE(MessageBox::takeShownTexts().isEmpty());
 }
 
 TEST_F(FtpSourceTest, SwitchingToDriveClosesTheConnection) {

@@ -309,7 +309,7 @@ void TfrmMain::takeRunFilesForUpload(const QStringList& outputs) {
         m_items->clear();
         m_items->append(markRunFileRows(all, walk, *m_runFiles));
     }
-    m_report.addRunFiles({countUploadRunFiles(all, m_items->rows(), walk, *m_runFiles),
+    m_report.addRunFiles({countUploadRunFiles(all, m_items->rows(), walk, *m_runFiles, OnlyRunFiles),
                           QStringLiteral("to upload"), QStringLiteral("conversion"),
                           QStringLiteral("the folder of converted files"), QStringLiteral("upload.log")});
 }

@@ -302,5 +302,6 @@ UpParams TfrmMain::uploadParams() const {
     p.IncludeSubfolders = cbIncludeSubfolder->isChecked();
     p.Extensions = m_imageExtensions;
     p.ThisRunFiles = m_runFiles;
+    p.OnlyThisRunFiles = OnlyRunFiles;
     return p;
 }

@@ -32,12 +32,12 @@ QList<ItemData> markRunFileRows(const QList<ItemData>& rows, const UploadWalk& w
 }
 
 RunFileCounts countUploadRunFiles(const QList<ItemData>& all, const QList<ItemData>& sent,
-                                  const UploadWalk& walk, const QSet<QString>& runFiles) {
-    RunFileTally tally(runFiles, false);
+                                  const UploadWalk& walk, const QSet<QString>& runFiles, bool onlyThisRun) {
+    RunFileTally tally(runFiles, onlyThisRun);
     const QStringList sentFiles = filesOf(sent, walk);
     for (const QString& path : sentFiles)
         tally.take(path);
     RunFileCounts counts = tally.counts();
-    counts.leftOut = std::max(0, int(filesOf(all, walk).size() - sentFiles.size()));
+    counts.leftOut += std::max(0, int(filesOf(all, walk).size() - sentFiles.size()));
     return counts;
 }

@@ -17,5 +17,6 @@ QList<ItemData> markRunFileRows(const QList<ItemData>& rows, const UploadWalk& w
                                 const QSet<QString>& runFiles);
 // The files an upload of sent takes, counted as this run's or from before; leftOut counts the files
 // that an upload of all would have taken besides.
+// With onlyThisRun the upload leaves out the files from before below the folders it sends, too.
 RunFileCounts countUploadRunFiles(const QList<ItemData>& all, const QList<ItemData>& sent,
-                                  const UploadWalk& walk, const QSet<QString>& runFiles);
+                                  const UploadWalk& walk, const QSet<QString>& runFiles, bool onlyThisRun);

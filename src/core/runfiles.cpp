@@ -49,9 +49,9 @@ QStringList runFileTotals(const RunFileCounts& counts, const QString& origin) {
     return lines;
 }
 
-void logRunFiles(WorkLog& log, const QStringList& files, const QSet<QString>& thisRun,
-                 const QString& origin) {
-    RunFileTally tally(thisRun, false);
+void logRunFiles(WorkLog& log, const QStringList& files, const QSet<QString>& thisRun, const QString& origin,
+                 bool onlyThisRun) {
+    RunFileTally tally(thisRun, onlyThisRun);
     for (const QString& path : files)
         if (const QString line = runFileLine(tally.take(path), path); !line.isEmpty())
             writeLineOrAbort(log, line);

@@ -40,4 +40,6 @@ QString runFileLine(RunFileTally::Verdict verdict, const QString& path);
 QStringList runFileTotals(const RunFileCounts& counts, const QString& origin);
 // Names in the log each of files that was there before the run, then writes the totals. A write
 // that fails throws WorkLogFailure.
-void logRunFiles(WorkLog& log, const QStringList& files, const QSet<QString>& thisRun, const QString& origin);
+// With onlyThisRun, those are named and counted as left out.
+void logRunFiles(WorkLog& log, const QStringList& files, const QSet<QString>& thisRun, const QString& origin,
+                 bool onlyThisRun = false);

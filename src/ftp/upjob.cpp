@@ -63,8 +63,8 @@ void UpJob::runLogged(UpJobResult& result) {
     writeLineOrAbort(m_log, QStringLiteral("Remote folder : ") + params.Connection.RemotePath);
 
     if (params.ThisRunFiles)
-        logRunFiles(m_log, steps.walk().filePaths(entries), *params.ThisRunFiles,
-                    QStringLiteral("conversion"));
+        logRunFiles(m_log, steps.walk().filePaths(entries), *params.ThisRunFiles, QStringLiteral("conversion"),
+                    params.OnlyThisRunFiles);
     result.filesTotal = steps.walk().countFiles(entries);
     steps.setFilesTotal(result.filesTotal);
     // A cancel seen while counting would only cut the connect short.

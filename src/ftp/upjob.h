@@ -25,6 +25,7 @@ struct UpParams {
     // The local files of this run (the conversion before the upload wrote them), as runFileKey gives
     // them: the log names the files to upload that were there before. Unset: no such distinction.
     std::optional<QSet<QString>> ThisRunFiles;
+    bool OnlyThisRunFiles = false;  // with ThisRunFiles: the files from before are not sent
 };
 
 // The counters the upload job publishes at the start of every upload step and at every progress report.

@@ -1,9 +1,12 @@
 #include "ftp/uploadwalk.h"
 
 #include "core/imageextensions.h"
+#include "core/runfiles.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,20 @@ UploadWalk::UploadWalk(const ImageExtensions& extensions, bool includeSubfolders
     : m_extensions(extensions), m_includeSubfolders(includeSubfolders), m_stop(std::move(stop)) {}
 
 QList<FTPItemData> UploadWalk::collect(const QString& folder) const {
+    QList<FTPItemData> entries = collectAll(folder);
+    if (m_only)
+        entries.removeIf([this](const FTPItemData& entry) { return !kept(entry); });
+    return entries;
+}
+
+bool UploadWalk::kept(const FTPItemData& entry) const {
+    if (entry.IsFile)
+        return m_only->contains(runFileKey(entry.LocalPath));
+    const QList<FTPItemData> below = collectAll(entry.LocalPath);
+    return std::any_of(below.cbegin(), below.cend(), [this](const FTPItemData& e) { return kept(e); });
+}
+
+QList<FTPItemData> UploadWalk::collectAll(const QString& folder) const {
     QList<FTPItemData> entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext() && !m_stop()) {
@@ -59,7 +76,7 @@ QStringList UploadWalk::filePaths(const QList<FTPItemData>& entries) const {
         if (m_stop())
             break;
         if (entry.Checked)
-            paths << (entry.IsFile ? QStringList{entry.LocalPath} : filePaths(collect(entry.LocalPath)));
+            paths << (entry.IsFile ? QStringList{entry.LocalPath} : filePaths(collectAll(entry.LocalPath)));
     }
     return paths;
 }

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSet>
+
 #include <functional>
+#include <optional>
 
 class ImageExtensions;
 
@@ -23,6 +26,9 @@ public:
     QList<FTPItemData> collect(const QString& folder) const;
     // Marked files of entries, and the files a walk finds below their marked folders to any depth.
     int countFiles(const QList<FTPItemData>& entries) const;
+    // From now on collect() keeps only the files whose runFileKey is in keys, and the folders with
+    // such a file below them.
+    void keepOnly(QSet<QString> keys) { m_only = std::move(keys); }
     // The local paths of the files countFiles counts, in the walk's order.
     QStringList filePaths(const QList<FTPItemData>& entries) const;
 
@@ -30,4 +36,8 @@ private:
     const ImageExtensions& m_extensions;
     bool m_includeSubfolders;
     std::function<bool()> m_stop;
+    std::optional<QSet<QString>> m_only;
+
+    QList<FTPItemData> collectAll(const QString& folder) const;
+    bool kept(const FTPItemData& entry) const;
 };

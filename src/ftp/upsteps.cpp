@@ -51,7 +51,10 @@ UpSteps::UpSteps(TFTPSession& session, WorkLog& log, UpJobHost& host, const UpPa
       m_walk(params.Extensions, params.IncludeSubfolders, [this] { return cancelled(); }),
       m_server(QStringLiteral("%1@%2:%3")
                    .arg(params.Connection.User, params.Connection.Host)
-                   .arg(params.Connection.Port)) {}
+                   .arg(params.Connection.Port)) {
+    if (params.ThisRunFiles && params.OnlyThisRunFiles)
+        m_walk.keepOnly(*params.ThisRunFiles);
+}
 
 bool UpSteps::cancelled() {
     if (!m_result.cancelled && m_host.cancelRequested())

@@ -60,8 +60,8 @@ TEST(RebaseItems, PointsRowsAtTheFolderAndDropsThoseWithoutACopyOfTheirKind) {
     EXPECT_THAT(kept, ElementsAre(base + "a.png marked", base + "album", base + "a.png marked"));
 }
 
-// Only rows that hold a file of the run stay marked; a folder with older files beside this run's goes up
-// whole, and the count says so.
+// Only rows that hold a file of the run stay marked, and the walk below them takes only the run's
+// files: the older files beside them are counted as left out.
 TEST(UploadRunFiles, MarksTheRowsThatHoldThisRunsFilesAndCountsTheOthers) {
     QTemporaryDir folder;
     for (const char* name : {"new.png", "old.png", "mixed/new2.png", "mixed/old2.png", "older/old3.png"}) {
@@ -78,7 +78,7 @@ TEST(UploadRunFiles, MarksTheRowsThatHoldThisRunsFilesAndCountsTheOthers) {
     };
     const QSet<QString> runFiles = runFileKeys({base + "new.png", base + "mixed/new2.png"});
     const ImageExtensions extensions(QStringList{".PNG"});
-    const UploadWalk walk(extensions, true, [] { return false; });
+    UploadWalk walk(extensions, true, [] { return false; });
 
     const QList<ItemData> marked = markRunFileRows(rows, walk, runFiles);
     QStringList names;
@@ -87,10 +87,16 @@ TEST(UploadRunFiles, MarksTheRowsThatHoldThisRunsFilesAndCountsTheOthers) {
             names << row.Name;
     EXPECT_THAT(names, ElementsAre("mixed", "new.png"));
 
-    const RunFileCounts counts = countUploadRunFiles(rows, marked, walk, runFiles);
+    const RunFileCounts counts = countUploadRunFiles(rows, marked, walk, runFiles, true);
     EXPECT_EQ(counts.fromThisRun, 2);
-    EXPECT_EQ(counts.fromBefore, 1);  // mixed/old2.png
-    EXPECT_EQ(counts.leftOut, 2);     // older/old3.png, old.png
+    EXPECT_EQ(counts.fromBefore, 0);
+    EXPECT_EQ(counts.leftOut, 3);  // mixed/old2.png, older/old3.png, old.png
+
+    walk.keepOnly(runFiles);
+    const QList<FTPItemData> inMixed = walk.collect(base + "mixed");
+    ASSERT_EQ(inMixed.size(), 1);
+    EXPECT_EQ(inMixed[0].Name, "new2.png");
+    EXPECT_TRUE(walk.collect(base + "older").isEmpty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// What the end box says about a download, built from how the run ended.
+// What the end box says about a download or an upload, built from how the run ended.
 #include "app/transfershortfall.h"
 #include "app/commandreport.h"
 #include "support/qtprinters.h"
@@ -20,10 +20,10 @@ DownJobResult ended(Ending ending, int files, int folders, const QString& cause 
     return result;
 }
 
-// An empty text: the download did all it was asked and the box says "Operation complete." alone.
-QString shortfallText(const DownJobResult& result) {
+// An empty text: the transfer did all it was asked and the box says "Operation complete." alone.
+QString shortfallText(const std::optional<TransferShortfall>& shortfall) {
     CommandReport report;
-    if (const auto shortfall = downloadShortfall(result))
+    if (shortfall)
         report.addTransferShortfall(*shortfall);
     return report.fellShort() ? report.text() : QString();
 }
@@ -53,7 +53,30 @@ TEST(DownloadShortfall, TheEndBoxSaysWhatTheDownloadLeftBehind) {
         {"cancelled", cancelled, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shortfallText(c.result), c.text) << c.what;
+        EXPECT_EQ(shortfallText(downloadShortfall(c.result)), c.text) << c.what;
+}
+
+// Files the server refused one by one are named, the first five, whether the upload went on to its end
+// or stopped later for another reason.
+TEST(UploadShortfall, TheEndBoxNamesTheRefusedFiles) {
+    UpJobResult completed;
+    completed.ending = UpJobResult::Ending::Completed;
+    for (const char* name : {"a b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"})
+        completed.refused << RefusedFile{name, "File name not allowed."};
+    UpJobResult stopped;
+    stopped.ending = UpJobResult::Ending::FtpFailed;
+    stopped.cause = "The connection to the server was lost.";
+    stopped.filesTotal = 3;
+    stopped.refused = completed.refused.mid(0, 1);
+    const QString named = "a b.jpg: File name not allowed.";
+    EXPECT_EQ(shortfallText(uploadShortfall(completed)),
+              "Operation complete.\n\n7 file(s) refused by the server were left out:\n" + named +
+                  "\nc.jpg: File name not allowed.\nd.jpg: File name not allowed.\ne.jpg: File name not "
+                  "allowed.\nf.jpg: File name not allowed.\nand 2 more.\nOpen the log?");
+    EXPECT_EQ(shortfallText(uploadShortfall(stopped)),
+              "Operation complete.\n\n1 file(s) refused by the server were left out:\n" + named +
+                  "\nThe connection to the server was lost.\nThe upload stopped early: 3 file(s) not "
+                  "uploaded.\nOpen the log?");
 }
 
 }  // namespace

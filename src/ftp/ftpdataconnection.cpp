@@ -156,6 +156,14 @@ bool TFTPDataConnection::finishSending(TFTPWait& wait, const std::function<bool(
     }
 }
 
+void TFTPDataConnection::reset() {
+    if (m_socket && m_socket->socketDescriptor() != -1) {
+        const linger immediately{1, 0};
+        ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+    }
+    abort();
+}
+
 void TFTPDataConnection::abort() {
     if (m_server)
         m_server->close();

@@ -58,6 +58,9 @@ public:
     bool finishSending(TFTPWait& wait, const std::function<bool()>& replyCame);
     // Drops the connection at once (used to abort a transfer).
     void abort();
+    // Drops it with a reset: what is still queued to send is thrown away, so that a server that reads
+    // slowly (a rate limit) learns at once that the transfer is over instead of reading it all first.
+    void reset();
 
 private:
     void takeSocket(std::unique_ptr<QTcpSocket> socket);

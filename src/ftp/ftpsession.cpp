@@ -393,7 +393,7 @@ void TFTPSession::AbortTransfer() {
     m_abortRequested = true;
     if (IsConnected())
         m_control->sendUnanswered(QStringLiteral("ABOR"));
-    m_activeData->abort();
+    m_activeData->reset();
 }
 
 bool TFTPSession::refusedByServer() const {
@@ -520,11 +520,12 @@ bool TFTPSession::moveData(TFTPDataConnection& data, Transfer& transfer) {
         moved = data.encrypt(m_control->sslConfiguration(), m_host, wait, &error) || failWith(error);
     }
     moved = moved && (transfer.direction == Direction::Receive ? receive(transfer) : send(transfer));
-    data.abort();
     if (!moved) {
+        data.reset();
         dropTransfer(transfer);
         return false;
     }
+    data.abort();
     return readTransferEnd(transfer);
 }
 

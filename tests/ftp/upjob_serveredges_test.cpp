@@ -87,8 +87,8 @@ protected:
 };
 
 // vsftpd does not list names that start with a dot: what a killed connection or a cancel left is
-// deleted by name, by the cancelled run itself once the server answered the abort, else by the next
-// run into that folder.
+// deleted by name, by the cancelled run itself once the server answered the abort (also a server that
+// reads slowly), else by the next run into that folder.
 TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun) {
     ASSERT_TRUE(QFile::exists("/usr/sbin/vsftpd")) << "scripts/setup installs vsftpd";
     for (const auto& [killed, rate] : {std::pair{true, ""}, {false, ""}, {false, "anon_max_rate=100000\n"}}) {
@@ -103,7 +103,8 @@ TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun
         cut.stopWhen = [&](const UpStatus& status) {
             if (killed && status.CurrentFileBytes > 0)
                 server.killWithSessions();
-            return !killed && status.CurrentFileBytes > 200000;
+            // Far more than the rate-limited server has read: the reset must spare it reading the rest.
+            return !killed && status.CurrentFileBytes > 900000;
         };
         const UpJobResult first = runUpJob(cut, 3000, {}, ledger());
         EXPECT_EQ(first.filesStored, 0);

@@ -6,14 +6,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include <sys/file.h>
 
 namespace {
 
-constexpr int kLockWaitMs = 5000;
 // Records of servers never visited again are dropped, the oldest first, past this many.
 constexpr qsizetype kMostKept = 2000;
 
@@ -40,6 +41,11 @@ Leftover fromJson(const QJsonObject& object) {
 
 LeftoverLedger::LeftoverLedger(QString path) : m_path(std::move(path)) {}
 
+LeftoverLedger::~LeftoverLedger() {
+    if (!m_settled.isEmpty())
+        update([](QList<Leftover>&) {});
+}
+
 void LeftoverLedger::add(const Leftover& leftover) {
     update([&](QList<Leftover>& all) {
         all.removeIf([&](const Leftover& l) { return sameEntry(l, leftover); });
@@ -57,13 +63,18 @@ void LeftoverLedger::markReplaced(const Leftover& leftover) {
 }
 
 void LeftoverLedger::settle(const Leftover& leftover) {
-    update([&](QList<Leftover>& all) { all.removeIf([&](const Leftover& l) { return sameEntry(l, leftover); }); });
+    if (m_path.isEmpty())
+        m_memory.removeIf([&](const Leftover& l) { return sameEntry(l, leftover); });
+    else
+        m_settled << leftover;
 }
 
 QList<Leftover> LeftoverLedger::in(const QString& server, const QString& folder) const {
     QList<Leftover> found;
     for (const Leftover& l : m_path.isEmpty() ? m_memory : read()) {
-        if (l.server == server && l.folder == folder)
+        const bool settled = std::any_of(m_settled.cbegin(), m_settled.cend(),
+                                         [&](const Leftover& s) { return sameEntry(s, l); });
+        if (l.server == server && l.folder == folder && !settled)
             found << l;
     }
     return found;
@@ -76,9 +87,12 @@ void LeftoverLedger::update(const Change& change) {
         return;
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.tryLock(kLockWaitMs);
+    QFile lock(m_path + QStringLiteral(".lock"));
+    if (lock.open(QIODevice::WriteOnly))
+        ::flock(lock.handle(), LOCK_EX);  // let go when the file closes
     QList<Leftover> all = read();
+    for (const Leftover& settled : std::exchange(m_settled, {}))
+        all.removeIf([&](const Leftover& l) { return sameEntry(l, settled); });
     change(all);
     write(all);
 }
@@ -96,11 +110,17 @@ QList<Leftover> LeftoverLedger::read() const {
     return all;
 }
 
+// A new file takes the old one's name whole. It is not synced to the disk: the ledger is to outlive the
+// program, and a system that goes down costs no more than leftovers.
 void LeftoverLedger::write(const QList<Leftover>& leftovers) {
     QJsonArray array;
     for (const Leftover& leftover : leftovers.mid(std::max<qsizetype>(0, leftovers.size() - kMostKept)))
         array << toJson(leftover);
-    QSaveFile file(m_path);
-    m_writable = file.open(QIODevice::WriteOnly) &&
-                 file.write(QJsonDocument(array).toJson(QJsonDocument::Indented)) >= 0 && file.commit();
+    const QString next = m_path + QStringLiteral(".new");
+    QFile file(next);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(QJsonDocument(array).toJson(QJsonDocument::Indented)) >= 0;
+    file.close();
+    m_writable = written && file.error() == QFileDevice::NoError &&
+                 std::rename(QFile::encodeName(next).constData(), QFile::encodeName(m_path).constData()) == 0;
 }

@@ -20,10 +20,16 @@ struct Leftover {
     bool movedAside() const { return !original.isEmpty(); }
 };
 
+// What must survive the run is in the file before the server is asked to do it: a new name, and a
+// replacement that took its name. A settled name is written with the next change, or when the ledger
+// goes: a run that ends before only makes the next one ask the server to delete a name that is gone.
 class LeftoverLedger {
 public:
     // An empty path keeps the ledger in memory only.
     explicit LeftoverLedger(QString path = {});
+    ~LeftoverLedger();
+    LeftoverLedger(const LeftoverLedger&) = delete;
+    LeftoverLedger& operator=(const LeftoverLedger&) = delete;
 
     void add(const Leftover& leftover);
     void markReplaced(const Leftover& leftover);
@@ -39,6 +45,7 @@ private:
     void write(const QList<Leftover>& leftovers);
 
     QString m_path;
-    QList<Leftover> m_memory;  // the whole ledger when there is no file
+    QList<Leftover> m_memory;   // the whole ledger when there is no file
+    QList<Leftover> m_settled;  // not yet taken out of the file
     bool m_writable = true;
 };

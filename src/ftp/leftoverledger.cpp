@@ -1,5 +1,6 @@
 #include "ftp/leftoverledger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,18 +13,27 @@
 #include <utility>
 
 #include <sys/file.h>
+#include <csignal>
+#include <cerrno>
 
 namespace {
 
 // Records of servers never visited again are dropped, the oldest first, past this many.
 constexpr qsizetype kMostKept = 2000;
 
+bool isAnotherRunningProcess(qint64 pid) {
+    return pid != QCoreApplication::applicationPid() && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
 bool sameEntry(const Leftover& a, const Leftover& b) {
     return a.server == b.server && a.folder == b.folder && a.name == b.name;
 }
 
 QJsonObject toJson(const Leftover& leftover) {
-    QJsonObject object{{QStringLiteral("server"), leftover.server}, {QStringLiteral("folder"), leftover.folder}, {QStringLiteral("name"), leftover.name}};
+    QJsonObject object{{QStringLiteral("server"), leftover.server},
+                       {QStringLiteral("folder"), leftover.folder},
+                       {QStringLiteral("name"), leftover.name},
+                       {QStringLiteral("owner"), leftover.owner}};
     if (leftover.movedAside()) {
         object.insert(QStringLiteral("original"), leftover.original);
         object.insert(QStringLiteral("replaced"), leftover.replaced);
@@ -34,7 +44,8 @@ QJsonObject toJson(const Leftover& leftover) {
 Leftover fromJson(const QJsonObject& object) {
     return {object.value(QLatin1StringView("server")).toString(), object.value(QLatin1StringView("folder")).toString(),
             object.value(QLatin1StringView("name")).toString(), object.value(QLatin1StringView("original")).toString(),
-            object.value(QLatin1StringView("replaced")).toBool()};
+            object.value(QLatin1StringView("replaced")).toBool(),
+            object.value(QLatin1StringView("owner")).toInteger()};
 }
 
 }  // namespace
@@ -47,9 +58,11 @@ LeftoverLedger::~LeftoverLedger() {
 }
 
 void LeftoverLedger::add(const Leftover& leftover) {
+    Leftover owned = leftover;
+    owned.owner = QCoreApplication::applicationPid();
     update([&](QList<Leftover>& all) {
-        all.removeIf([&](const Leftover& l) { return sameEntry(l, leftover); });
-        all << leftover;
+        all.removeIf([&](const Leftover& l) { return sameEntry(l, owned); });
+        all << owned;
     });
 }
 
@@ -74,7 +87,7 @@ QList<Leftover> LeftoverLedger::in(const QString& server, const QString& folder)
     for (const Leftover& l : m_path.isEmpty() ? m_memory : read()) {
         const bool settled = std::any_of(m_settled.cbegin(), m_settled.cend(),
                                          [&](const Leftover& s) { return sameEntry(s, l); });
-        if (l.server == server && l.folder == folder && !settled)
+        if (l.server == server && l.folder == folder && !settled && !isAnotherRunningProcess(l.owner))
             found << l;
     }
     return found;

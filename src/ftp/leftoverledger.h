@@ -16,6 +16,7 @@ struct Leftover {
     QString name;      // the name in that folder
     QString original;  // a file moved aside: the name it is to get back; empty for a temporary
     bool replaced = false;  // a file moved aside whose replacement has taken the original name
+    qint64 owner = 0;       // the process that stored it; add() fills it in
 
     bool movedAside() const { return !original.isEmpty(); }
 };
@@ -34,6 +35,7 @@ public:
     void add(const Leftover& leftover);
     void markReplaced(const Leftover& leftover);
     void settle(const Leftover& leftover);
+    // The leftovers in folder of server that are not another running upload's, still in its hands.
     QList<Leftover> in(const QString& server, const QString& folder) const;
     // False when the file could not be written: what is in it then may be out of date.
     bool writable() const { return m_writable; }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kUser = "uploader";
@@ -125,18 +127,25 @@ TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun
 }
 
 // A run that moved an old file aside and never finished the swap: the next run puts the old file back
-// where no replacement took its name, and deletes it where one did.
+// where no replacement took its name, and deletes it where one did; while the run that moved it is
+// still going, it is that run's to finish.
 TEST_F(UpJobLeftovers, AnOldFileMovedAsideIsPutBackOrDeletedByTheNextRun) {
     QTemporaryDir root;
     FtpServerProcess server;
     ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword));
     const QString aside = ".vantorix-00000000000000aa.old";
     struct Case {
+        QString folder;
         bool replaced;
-        QByteArray expected;  // what a.jpg holds after the next run
+        qint64 owner;
+        QStringList tree;     // after the next run
+        QByteArray expected;  // what a.jpg holds then
     };
-    for (const Case& c : {Case{false, "old"}, Case{true, "new"}}) {
-        const QString folder = c.replaced ? "replaced" : "interrupted";
+    const QList<Case> cases = {{"interrupted", false, 0, {"a.jpg"}, "old"},
+                               {"replaced", true, 0, {"a.jpg"}, "new"},
+                               {"running", false, qint64(getppid()), {aside}, "<missing>"}};
+    for (const Case& c : cases) {
+        const QString& folder = c.folder;
         ASSERT_TRUE(QDir(root.path()).mkpath(folder));
         ASSERT_TRUE(writeFile(root.filePath(folder + "/" + aside), "old"));
         if (c.replaced) {
@@ -146,7 +155,8 @@ TEST_F(UpJobLeftovers, AnOldFileMovedAsideIsPutBackOrDeletedByTheNextRun) {
                                  {"folder", folder},
                                  {"name", aside},
                                  {"original", "a.jpg"},
-                                 {"replaced", c.replaced}};
+                                 {"replaced", c.replaced},
+                                 {"owner", c.owner}};
         QFile file(ledger());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(QJsonArray{record}).toJson());
@@ -155,9 +165,9 @@ TEST_F(UpJobLeftovers, AnOldFileMovedAsideIsPutBackOrDeletedByTheNextRun) {
         TestUpHost host(uploadTo(server, kUser, folder, false), {});
         const UpJobResult result = runUpJob(host, 10000, {}, ledger());
         EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
-        EXPECT_EQ(treeBelow(root.filePath(folder)), QStringList{"a.jpg"}) << folder.toStdString();
+        EXPECT_EQ(treeBelow(root.filePath(folder)), c.tree) << folder.toStdString();
         EXPECT_EQ(readFile(root.filePath(folder + "/a.jpg")), c.expected);
-        EXPECT_EQ(readFile(ledger()).simplified(), "[ ]");
+        EXPECT_EQ(readFile(ledger()).contains(aside.toUtf8()), c.owner != 0);
     }
 }
 

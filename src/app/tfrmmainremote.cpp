@@ -247,16 +247,15 @@ void TfrmMain::takeConnectAnswer(const BrowseAnswer& answer) {
     showRemoteListing(answer);
 }
 
-// After a folder change the path box names the folder the list shows, but for a refused up action,
-// which shortens it all the same. A connection that closed leaves the rows as they were.
+// After a folder change the path box names the folder the list shows, also after a refused one, so
+// that the box never names a folder the list does not show. A connection that closed leaves the rows
+// as they were.
 void TfrmMain::takeBrowseAnswer(const BrowseAnswer& answer) {
     const bool changing = answer.kind != BrowseRequest::Kind::List;
     if (changing && answer.moved && answer.connected)
         m_listedFolder = m_pathAsked;
-    if (changing) {
-        const bool shortened = answer.kind == BrowseRequest::Kind::Up && answer.connected;
-        edtFTPPath->setText(shortened ? m_pathAsked : listedFolder());
-    }
+    if (changing)
+        edtFTPPath->setText(listedFolder());
     if (!answer.connected)
         showConnectionClosed(closedText(answer.error));
     else if (changing && !answer.moved)

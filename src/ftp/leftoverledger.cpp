@@ -13,8 +13,8 @@
 #include <utility>
 
 #include <sys/file.h>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -22,7 +22,8 @@ namespace {
 constexpr qsizetype kMostKept = 2000;
 
 bool isAnotherRunningProcess(qint64 pid) {
-    return pid != QCoreApplication::applicationPid() && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    return pid != QCoreApplication::applicationPid() && pid > 0 &&
+           (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 bool sameEntry(const Leftover& a, const Leftover& b) {
@@ -42,8 +43,10 @@ QJsonObject toJson(const Leftover& leftover) {
 }
 
 Leftover fromJson(const QJsonObject& object) {
-    return {object.value(QLatin1StringView("server")).toString(), object.value(QLatin1StringView("folder")).toString(),
-            object.value(QLatin1StringView("name")).toString(), object.value(QLatin1StringView("original")).toString(),
+    return {object.value(QLatin1StringView("server")).toString(),
+            object.value(QLatin1StringView("folder")).toString(),
+            object.value(QLatin1StringView("name")).toString(),
+            object.value(QLatin1StringView("original")).toString(),
             object.value(QLatin1StringView("replaced")).toBool(),
             object.value(QLatin1StringView("owner")).toInteger()};
 }

@@ -11,10 +11,10 @@
 // temporaries by name (a server's LIST may not show them) and puts a file moved aside back, or deletes
 // it once its replacement is in place.
 struct Leftover {
-    QString server;    // "user@host:port"
-    QString folder;    // the remote folder as the run entered it from the login folder
-    QString name;      // the name in that folder
-    QString original;  // a file moved aside: the name it is to get back; empty for a temporary
+    QString server;         // "user@host:port"
+    QString folder;         // the remote folder as the run entered it from the login folder
+    QString name;           // the name in that folder
+    QString original;       // a file moved aside: the name it is to get back; empty for a temporary
     bool replaced = false;  // a file moved aside whose replacement has taken the original name
     qint64 owner = 0;       // the process that stored it; add() fills it in
 

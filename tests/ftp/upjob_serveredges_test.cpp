@@ -50,7 +50,8 @@ TEST(UpJobRefusedNames, ARefusedNameLeavesTheOldFileAndTheRestGoUp) {
     extras.refuseNames = true;
     ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword, extras));
     QTemporaryDir local;
-    for (const QString name : {"a_ok1.jpg", "b_ok2.jpg", "c Straße.jpg", "d_ok3.jpg", "e_ok4.jpg", "f/g.jpg"}) {
+    for (const QString name :
+         {"a_ok1.jpg", "b_ok2.jpg", "c Straße.jpg", "d_ok3.jpg", "e_ok4.jpg", "f/g.jpg"}) {
         ASSERT_TRUE(QDir(local.path()).mkpath("f"));
         ASSERT_TRUE(writeFile(local.filePath(name), "new " + name.toUtf8()));
     }
@@ -121,7 +122,9 @@ TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun
         EXPECT_EQ(treeBelow(root.filePath("pub")), QStringList{"small.jpg"}) << "killed " << killed;
         ASSERT_TRUE(QFile::remove(m_local.filePath("small.jpg")));
         if (killed) {
-            EXPECT_EQ(maskedLogLines(m_local.filePath("upload.log")).filter("Leftover removed : .vantorix-").size(), 1);
+            EXPECT_EQ(
+                maskedLogLines(m_local.filePath("upload.log")).filter("Leftover removed : .vantorix-").size(),
+                1);
         }
     }
 }
@@ -179,7 +182,8 @@ TEST(UpJobUploadFolder, AMissingUploadFolderIsCreatedWithItsParents) {
     ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword));
     ASSERT_TRUE(QDir(root.path()).mkpath("web"));
     ASSERT_TRUE(writeFile(local.filePath("a.jpg"), "a"));
-    TestUpHost host(uploadTo(server, kUser, "web/2026/Hochzeit Müller", false), localRows(local.path(), false));
+    TestUpHost host(uploadTo(server, kUser, "web/2026/Hochzeit Müller", false),
+                    localRows(local.path(), false));
     const UpJobResult result = runUpJob(host, 10000, local.filePath("upload.log"));
 
     EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();

@@ -73,8 +73,10 @@ void UpJob::runLogged(UpJobResult& result) {
             endFailed(session, result, QStringLiteral("listing the remote folder"));
         } else {
             session.setOnTransferProgress([&steps](qint64 bytes) { steps.onProgress(bytes); });
-            if (!uploadEntries(session, steps, entries, params.IncludeSubfolders))
+            if (!uploadEntries(session, steps, entries, params.IncludeSubfolders)) {
                 endFailed(session, result, result.doing);
+                steps.settleAfterLostConnection();
+            }
         }
     }
     session.Disconnect();

@@ -228,13 +228,13 @@ UpSteps::Outcome UpSteps::storeNewOrReplace(const FTPItemData& file, const std::
 // temporary names are visible ones.
 std::optional<QString> UpSteps::storeTemporary(const FTPItemData& file) {
     QString temporary = ownName(QStringLiteral(".part"));
-    m_ledger.add(leftover(temporary));
+    remember(leftover(temporary));
     bool stored = store(file, temporary);
     if (!stored && !m_hiddenRefused && m_refusalCode == kNameNotAllowed) {
         m_hiddenRefused = true;
         m_ledger.settle(leftover(temporary));
         temporary = ownName(QStringLiteral(".part"));
-        m_ledger.add(leftover(temporary));
+        remember(leftover(temporary));
         stored = store(file, temporary);
     }
     if (stored)
@@ -269,7 +269,7 @@ bool UpSteps::arrivedWhole(const FTPItemData& file, const QString& remoteName) {
 // between leaves the ledger to finish the swap, or undo it, at the next run.
 UpSteps::Outcome UpSteps::swapIn(const FTPItemData& file, const QString& temporary, const QString& oldName) {
     const Leftover aside = leftover(ownName(QStringLiteral(".old")), oldName);
-    m_ledger.add(aside);
+    remember(aside);
     if (!m_session.RenameFile(oldName, aside.name)) {
         sessionFailed({});
         if (m_session.IsConnected())
@@ -381,6 +381,29 @@ void UpSteps::settleMovedAside(const Leftover& aside) {
         writeLineOrAbort(m_log, QStringLiteral("Leftover removed : ") + remotePath(aside.name));
         m_ledger.settle(aside);
     }
+}
+
+void UpSteps::remember(const Leftover& left) {
+    m_ledger.add(left);
+    m_foldersLeftIn.insert(m_here);
+}
+
+// A connection lost in the middle of a store leaves its temporary file: one more connection deletes
+// it, and whatever else the run left, at once rather than at the next run into the folder.
+void UpSteps::settleAfterLostConnection() {
+    if (m_foldersLeftIn.isEmpty() || m_session.IsConnected() || cancelled() || !m_session.Connect())
+        return;
+    const std::optional<QString> login = m_session.CurrentFolder();
+    for (const QString& here : m_foldersLeftIn) {
+        const QString folder = joinedPath(m_params.Connection.RemotePath, here);
+        if (!login || login->isEmpty() || !m_session.EnterFolder(*login))
+            break;
+        if (!folder.isEmpty() && !m_session.EnterFolder(folder))
+            continue;
+        m_here = here;
+        settleLeftoversHere();
+    }
+    m_session.Disconnect();
 }
 
 Leftover UpSteps::leftover(const QString& name, const QString& original) const {

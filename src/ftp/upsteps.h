@@ -5,6 +5,8 @@
 #include "ftp/upjob.h"
 #include "ftp/uploadwalk.h"
 
+#include <QSet>
+
 #include <optional>
 
 class TFTPSession;
@@ -35,6 +37,8 @@ public:
     bool folderStep(const FTPItemData& folder);
     // Runs inside every transfer of the session.
     void onProgress(qint64 bytesSoFar);
+    // After the connection was lost: connects once more to settle what the run left on the server.
+    void settleAfterLostConnection();
     // Asks the host; once it has asked to stop, the answer stays yes.
     bool cancelled();
     // The session's cancel check: a cancel cuts every wait short, except those of the clean-up after it.
@@ -60,6 +64,7 @@ private:
     void removeLeftover(const QString& remoteName);
     void removeEarlierTemporaries();
     Leftover leftover(const QString& name, const QString& original = {}) const;
+    void remember(const Leftover& left);
     QString ownName(const QString& suffix) const;
 
     QString remotePath(const QString& name) const;
@@ -78,6 +83,7 @@ private:
     UpStatus m_status;
     QString m_server;              // the ledger's name for the server: "user@host:port"
     QString m_here;                // the current remote folder below the upload folder, names joined by "/"
+    QSet<QString> m_foldersLeftIn;  // the m_here of every folder the ledger got a name in
     int m_refusalCode = 0;         // the reply code of the last refusal, when a reply failed
     bool m_storing = false;        // progress reports belong to the current file's store
     bool m_cleaning = false;       // deleting what a store left, after a cancel too

@@ -161,6 +161,19 @@ void FtpServerProcess::killWithSessions() {
                                                                             u' ' + m_arguments.value(0)});
 }
 
+// The session's processes are the listener's children and theirs: all carry its command line.
+void FtpServerProcess::killSessions() {
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("/usr/bin/pgrep"),
+                {QStringLiteral("-f"), QStringLiteral("^") + m_program + u' ' + m_arguments.value(0)});
+    pgrep.waitForFinished(5000);
+    for (const QByteArray& line : pgrep.readAllStandardOutput().split('\n')) {
+        const qint64 pid = line.trimmed().toLongLong();
+        if (pid > 0 && pid != m_process.processId())
+            ::kill(pid_t(pid), SIGKILL);
+    }
+}
+
 bool FtpServerProcess::restart() {
     stop();
     return start(m_program, m_arguments);

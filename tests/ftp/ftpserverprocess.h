@@ -40,6 +40,9 @@ public:
     // Kills the server and the processes it runs for its connections (vsftpd has one per session), so
     // that every client sees its connection break.
     void killWithSessions();
+    // Kills only the processes vsftpd runs for its connections: their clients see them break, and the
+    // server takes new ones.
+    void killSessions();
     // Starts the server stopped before once more, on the same port.
     bool restart();
 

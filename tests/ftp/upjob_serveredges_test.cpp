@@ -89,43 +89,56 @@ protected:
     QTemporaryDir m_local;
 };
 
-// vsftpd does not list names that start with a dot: what a killed connection or a cancel left is
-// deleted by name, by the cancelled run itself once the server answered the abort (also a server that
-// reads slowly), else by the next run into that folder.
+// vsftpd does not list names that start with a dot: what a run left is deleted by name, by the run
+// itself once the server answered the abort of a cancel (also a server that reads slowly) or on one
+// more connection after its own broke, else by the next run into that folder.
 TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun) {
     ASSERT_TRUE(QFile::exists("/usr/sbin/vsftpd")) << "scripts/setup installs vsftpd";
-    for (const auto& [killed, rate] : {std::pair{true, ""}, {false, ""}, {false, "anon_max_rate=100000\n"}}) {
+    enum class Break { ServerKilled, SessionKilled, Cancelled };
+    const struct {
+        Break how;
+        QString config;
+        qsizetype leftAfterTheRun;
+    } cases[] = {{Break::ServerKilled, "", 1},
+                 {Break::SessionKilled, "", 0},
+                 {Break::Cancelled, "", 0},
+                 {Break::Cancelled, "anon_max_rate=100000\n", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.how));
         QFile big(m_local.filePath("big.tif"));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30));
         big.close();
         QTemporaryDir root;
         QTemporaryDir config;
         FtpServerProcess server;
-        ASSERT_TRUE(server.startVsftpd(root.path(), config.path(), rate)) << server.log().toStdString();
+        ASSERT_TRUE(server.startVsftpd(root.path(), config.path(), c.config)) << server.log().toStdString();
         TestUpHost cut(uploadTo(server, "anonymous", "pub", false), localRows(m_local.path(), false));
+        bool broken = false;
         cut.stopWhen = [&](const UpStatus& status) {
-            if (killed && status.CurrentFileBytes > 0)
+            // Far more than a rate-limited server has read: the reset must spare it reading the rest.
+            if (broken || status.CurrentFileBytes <= 900000)
+                return false;
+            broken = true;
+            if (c.how == Break::ServerKilled)
                 server.killWithSessions();
-            // Far more than the rate-limited server has read: the reset must spare it reading the rest.
-            return !killed && status.CurrentFileBytes > 900000;
+            else if (c.how == Break::SessionKilled)
+                server.killSessions();
+            return c.how == Break::Cancelled;
         };
         const UpJobResult first = runUpJob(cut, 3000, {}, ledger());
         EXPECT_EQ(first.filesStored, 0);
-        EXPECT_EQ(temporariesIn(root.filePath("pub")).size(), killed ? 1 : 0) << "killed " << killed;
+        EXPECT_EQ(temporariesIn(root.filePath("pub")).size(), c.leftAfterTheRun);
 
-        ASSERT_TRUE(!killed || server.restart());
+        ASSERT_TRUE(c.how != Break::ServerKilled || server.restart());
         ASSERT_TRUE(QFile::remove(m_local.filePath("big.tif")));
         ASSERT_TRUE(writeFile(m_local.filePath("small.jpg"), "small"));
         TestUpHost next(uploadTo(server, "anonymous", "pub", false), localRows(m_local.path(), false));
         const UpJobResult second = runUpJob(next, 3000, m_local.filePath("upload.log"), ledger());
         EXPECT_EQ(second.filesStored, 1) << second.error.Text.toStdString();
-        EXPECT_EQ(treeBelow(root.filePath("pub")), QStringList{"small.jpg"}) << "killed " << killed;
+        EXPECT_EQ(treeBelow(root.filePath("pub")), QStringList{"small.jpg"});
         ASSERT_TRUE(QFile::remove(m_local.filePath("small.jpg")));
-        if (killed) {
-            EXPECT_EQ(
-                maskedLogLines(m_local.filePath("upload.log")).filter("Leftover removed : .vantorix-").size(),
-                1);
-        }
+        EXPECT_EQ(maskedLogLines(m_local.filePath("upload.log")).filter("Leftover removed : .vantorix-").size(),
+                  c.leftAfterTheRun);
     }
 }
 

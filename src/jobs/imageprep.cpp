@@ -95,11 +95,6 @@ QByteArray encodeThroughFile(const FreeImageApi& api, FIBITMAP* image, FREE_IMAG
     return bytes;
 }
 
-// AVIF is written lossy: its best quality stands in for lossless.
-int avifQuality(int quality) {
-    return quality == kLosslessQuality ? 100 : quality;
-}
-
 }  // namespace
 
 ImageRecipe ImageRecipe::from(const ConvParams& params, bool preshrink) {
@@ -381,7 +376,7 @@ QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex
     if (!prepared)
         return {};
     if (row && row->format == kAvifFormat)
-        return api.secondReader ? api.secondReader->writeAvif(api, prepared.get(), avifQuality(quality))
+        return api.secondReader ? api.secondReader->writeAvif(api, prepared.get(), quality)
                                 : QByteArray();
     const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
     const int flags = row ? saveFlagsFor(*row, quality) : 0;

@@ -146,7 +146,7 @@ __attribute__((visibility("default"))) void vantorix_release_image_v1(VantorixDe
     image->pixels = nullptr;
 }
 
-__attribute__((visibility("default"))) int vantorix_write_avif_v3(const VantorixDecodedImage* picture,
+__attribute__((visibility("default"))) int vantorix_write_avif_v4(const VantorixDecodedImage* picture,
                                                                   int quality,
                                                                   const VantorixPictureMetadata* metadata,
                                                                   VantorixEncodedFile* out) {

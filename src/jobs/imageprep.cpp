@@ -196,6 +196,10 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
                             FiBitmap image) {
     if (format == FIF_JPEG)
         return withCmykThroughProfile(api, path, std::move(image));
+    if (format == FIF_BMP && hasForeign16BitMasks(headOf(path, kBmpMaskHeaderSize))) {
+        FiBitmap reread = readRefused(api, path, 0);
+        return reread ? std::move(reread) : std::move(image);
+    }
     if (format == FIF_BMP)
         applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
     if (format == FIF_PNG) {

@@ -82,6 +82,8 @@ HeifOwned<heif_encoding_options> losslessOptions(heif_color_profile_nclx* nclx) 
     nclx->full_range_flag = 1;
     options->output_nclx_profile = nclx;
     options->save_two_colr_boxes_when_ICC_and_nclx_available = 1;
+    // Without its colour box a decoder would take the default matrix, not the identity.
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;
     return options;
 }
 
@@ -90,7 +92,7 @@ HeifOwned<heif_image_handle> encodePicture(heif_context* context, heif_image* im
     const HeifOwned<heif_color_profile_nclx> nclx(lossless ? heif_nclx_color_profile_alloc() : nullptr);
     const HeifOwned<heif_encoding_options> options = lossless ? losslessOptions(nclx.get()) : nullptr;
     heif_image_handle* handle = nullptr;
-    if ((lossless && !options) ||
+    if ((lossless && (!options || !ok(heif_image_set_nclx_color_profile(image, nclx.get())))) ||
         !ok(heif_context_encode_image(context, image, encoder, options.get(), &handle)))
         return nullptr;
     return HeifOwned<heif_image_handle>(handle);

@@ -36,7 +36,7 @@ struct OwnDecoder {
 constexpr OwnDecoder kOwnDecoders[] = {
     {isGreyAlphaTga, decodeGreyAlphaTga},     {isSgiImage, decodeSgi},
     {isPcxOfBitPlanes, decodePcxOfBitPlanes}, {isPlainPbm, decodePlainPbm},
-    {isTwoBitBmp, decodeTwoBitBmp},
+    {isTwoBitBmp, decodeTwoBitBmp},           {isBitFieldBmp16, decodeBitFieldBmp16},
 };
 
 // Qt's image plugins warn on standard error about every file they do not take; the jobs log what

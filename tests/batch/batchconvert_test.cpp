@@ -234,9 +234,10 @@ TEST_F(BatchConvert, LosslessKeepsEveryPixelOrIsRefused) {
         SCOPED_TRACE(QStringLiteral("%1 at %2").arg(c.format, c.quality).toStdString());
         const Outcome o = convert({"--quiet", "--to", c.format, "--quality", c.quality, "--jobs", c.jobs, root()});
         EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
-        if (c.exitCode == 2)
+        if (c.exitCode == 2) {
             EXPECT_EQ(o.err, "vantorix-batch convert: --quality lossless needs --to webp or avif: jpg has no "
                              "lossless mode\n");
+        }
         for (const char* name : {"rgb", "rgba"}) {
             if (!c.extension)
                 continue;

@@ -23,10 +23,12 @@ void TfrmMain::UpdateSizeControls() {
     cbximageWidthUnits->setEnabled(!asItIs);
 }
 
-// "Quality :" is for the lossy rows only; its value stays for the next lossy choice.
+// "Quality :" is for the lossy rows only; its value stays for the next lossy choice, except that
+// "Lossless" becomes 100 on a row without a lossless mode.
 void TfrmMain::offerQualityForFormat() {
     const OutputFormatRow* row = outputFormatAt(cbxImageConvertTo->currentIndex());
     edtImageQuality->setEnabled(row && takesQuality(*row));
+    edtImageQuality->offerLossless(!row || !takesQuality(*row) || offersLossless(*row));
 }
 
 void TfrmMain::cbxImageConvertToChange() {

@@ -18,8 +18,8 @@ const char* const kConvertUsage =
     "\n"
     "Converts the images of FOLDER (or only the entries NAME...) into FORMAT:\n"
     "  bmp gif ico jpg pbm pbmraw pgm pgmraw png ppm ppmraw tga tif xpm webp avif   (default bmp)\n"
-    "  --quality Q     jpg, webp and avif: 1 to 100, lossless (webp; the others at 100) or default\n"
-    "                  (each writer's own: jpg 75, webp 75, avif libheif's)\n"
+    "  --quality Q     jpg, webp and avif: 1 to 100, default (each writer's own: jpg 75, webp 75,\n"
+    "                  avif libheif's) or lossless (webp and avif: every pixel kept)\n"
     "  --strip-metadata\n"
     "                  write no EXIF, XMP or IPTC (camera, date, place); colour profiles stay\n"
     "  --box WxH       scale every image into the box, keeping proportions (default: sizes kept)\n"
@@ -69,11 +69,11 @@ std::optional<UsageError> applyBox(const QString& box, const QString& units, Con
     return std::nullopt;
 }
 
-// "default", "lossless" or a number from 1 to 100; empty for any other text.
+// "default", "lossless" in any letter case, or a number from 1 to 100; empty for any other text.
 std::optional<int> qualityNamed(const QString& text) {
-    if (text == QLatin1String("default"))
+    if (text.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
         return kDefaultQuality;
-    if (text == QLatin1String("lossless"))
+    if (text.compare(QLatin1String("lossless"), Qt::CaseInsensitive) == 0)
         return kLosslessQuality;
     bool ok = false;
     const int quality = text.toInt(&ok);
@@ -116,6 +116,9 @@ std::variant<ConvertRequest, UsageError> parseConvertRequest(const QStringList& 
                               .arg(parser.value(quality))};
     if (parser.isSet(quality) && !takesQuality(*format))
         return UsageError{QStringLiteral("--quality needs --to jpg, webp or avif")};
+    if (*qualityValue == kLosslessQuality && !offersLossless(*format))
+        return UsageError{QStringLiteral("--quality lossless needs --to webp or avif: %1 has no lossless mode")
+                              .arg(QLatin1String(format->shortName))};
     if (parser.isSet(units) && !parser.isSet(box))
         return UsageError{QStringLiteral("--units needs --box")};
     const QStringList positional = parser.positionalArguments();

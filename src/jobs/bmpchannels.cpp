@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kInfoSizeAt = 14;
+constexpr int kBitCountAt = 28;
 constexpr int kCompressionAt = 30;
 constexpr int kMasksAt = 54;
 constexpr int kAlphaMaskAt = 66;
@@ -59,4 +60,15 @@ void applyBmpChannelMasks(const FreeImageApi& api, FIBITMAP* image, const QByteA
             px[FI_RGBA_ALPHA] = masks[3] ? channel(stored, masks[3]) : 255;
         }
     }
+}
+
+bool hasForeign16BitMasks(const QByteArray& header) {
+    if (header.size() < kBmpMaskHeaderSize || !header.startsWith("BM") ||
+        qFromLittleEndian<quint16>(header.constData() + kBitCountAt) != 16)
+        return false;
+    const std::array<quint32, 4> masks = masksOf(header);
+    const std::array<quint32, 3> colours{masks[0], masks[1], masks[2]};
+    const bool known = colours == std::array<quint32, 3>{0xF800, 0x07E0, 0x001F} ||
+                       colours == std::array<quint32, 3>{0x7C00, 0x03E0, 0x001F};
+    return wordAt(header, kCompressionAt) == kBitFields && !known;
 }

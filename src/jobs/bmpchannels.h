@@ -12,5 +12,9 @@
 // other depths and headers that are not a BMP's are left as they are.
 void applyBmpChannelMasks(const FreeImageApi& api, FIBITMAP* image, const QByteArray& header);
 
+// Whether header is a 16-bit bit-field BMP's with masks other than the 5-6-5 and 5-5-5 the library
+// knows: the library reads any other as 5-5-5, so such a file goes to the second reader.
+bool hasForeign16BitMasks(const QByteArray& header);
+
 // How many bytes of a BMP file applyBmpChannelMasks reads.
 constexpr int kBmpMaskHeaderSize = 70;

@@ -12,16 +12,18 @@
 
 namespace {
 
-// The photo's EXIF added to a file the library's writer wrote, as encodeImage adds it for the helpers.
+// The photo's EXIF added to a file the library's writer wrote (or, in WebP, stored as the container
+// wants it), as encodeImage does for the helpers. The result can be shorter than what was written.
 bool addStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, const QByteArray& path) {
-    if (format != FIF_TIFF || exifOf(api, image).isEmpty())
+    if ((format != FIF_TIFF && format != FIF_WEBP) || exifOf(api, image).isEmpty())
         return true;
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadWrite))
         return false;
     const QByteArray written = file.readAll();
     const QByteArray withExif = withStoredExif(api, image, format, written);
-    return withExif == written || (file.seek(0) && file.write(withExif) == withExif.size() && file.flush());
+    return withExif == written || (file.seek(0) && file.write(withExif) == withExif.size() &&
+                                   file.resize(withExif.size()) && file.flush());
 }
 
 }  // namespace

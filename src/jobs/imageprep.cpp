@@ -95,11 +95,6 @@ QByteArray encodeThroughFile(const FreeImageApi& api, FIBITMAP* image, FREE_IMAG
     return bytes;
 }
 
-// AVIF is written lossy: its best quality stands in for lossless.
-int avifQuality(int quality) {
-    return quality == kLosslessQuality ? 100 : quality;
-}
-
 }  // namespace
 
 ImageRecipe ImageRecipe::from(const ConvParams& params, bool preshrink) {
@@ -201,6 +196,10 @@ FiBitmap mendLibraryReading(const FreeImageApi& api, FREE_IMAGE_FORMAT format, c
                             FiBitmap image) {
     if (format == FIF_JPEG)
         return withCmykThroughProfile(api, path, std::move(image));
+    if (format == FIF_BMP && hasForeign16BitMasks(headOf(path, kBmpMaskHeaderSize))) {
+        FiBitmap reread = readRefused(api, path, 0);
+        return reread ? std::move(reread) : std::move(image);
+    }
     if (format == FIF_BMP)
         applyBmpChannelMasks(api, image.get(), headOf(path, kBmpMaskHeaderSize));
     if (format == FIF_PNG) {
@@ -381,7 +380,7 @@ QByteArray encodeImage(const FreeImageApi& api, FIBITMAP* image, int formatIndex
     if (!prepared)
         return {};
     if (row && row->format == kAvifFormat)
-        return api.secondReader ? api.secondReader->writeAvif(api, prepared.get(), avifQuality(quality))
+        return api.secondReader ? api.secondReader->writeAvif(api, prepared.get(), quality)
                                 : QByteArray();
     const auto format = FREE_IMAGE_FORMAT(row ? row->format : FIF_BMP);
     const int flags = row ? saveFlagsFor(*row, quality) : 0;

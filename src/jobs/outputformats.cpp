@@ -47,6 +47,10 @@ bool takesQuality(const OutputFormatRow& row) {
     return row.format == FIF_JPEG || row.format == FIF_WEBP || row.format == kAvifFormat;
 }
 
+bool offersLossless(const OutputFormatRow& row) {
+    return row.format == FIF_WEBP || row.format == kAvifFormat;
+}
+
 bool storesIccProfile(const OutputFormatRow& row) {
     return row.format == FIF_JPEG || row.format == FIF_PNG || row.format == FIF_TIFF ||
            row.format == FIF_WEBP || row.format == kAvifFormat;

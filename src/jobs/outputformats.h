@@ -42,8 +42,10 @@ const OutputFormatRow* outputFormatAt(int index);
 QStringList outputFormatItemTexts();
 // Whether the row's writer takes a quality: JPEG, WebP and AVIF.
 bool takesQuality(const OutputFormatRow& row);
-// The flags the library's writer of the row gets for that quality. Only WebP has a lossless mode:
-// for the others the best quality stands in.
+// Whether the row's writer has a lossless mode: WebP and AVIF.
+bool offersLossless(const OutputFormatRow& row);
+// The flags the library's writer of the row gets for that quality. A lossless quality on a row
+// without a lossless mode is written at the best quality.
 int saveFlagsFor(const OutputFormatRow& row, int quality);
 // Whether the row's writer stores an ICC profile: JPEG, PNG, TIFF, WebP and AVIF.
 bool storesIccProfile(const OutputFormatRow& row);

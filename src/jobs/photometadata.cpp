@@ -4,6 +4,7 @@
 #include "jobs/pngchunk.h"
 #include "jobs/tiffbytes.h"
 #include "jobs/tiffexif.h"
+#include "jobs/webpexif.h"
 
 #include <QtEndian>
 
@@ -29,14 +30,23 @@ QByteArray bytesOf(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_MDMODEL 
     return tag ? QByteArray(valueOf(api, tag), qsizetype(api.GetTagLength(tag))) : QByteArray();
 }
 
+// Where the TIFF structure of a raw EXIF block starts: behind "Exif\0\0" as JPEG files carry it, or
+// at once as WebP files do; -1 when the block is neither.
+qsizetype tiffStart(const QByteArray& block) {
+    if (block.startsWith(kExifHeader))
+        return kExifHeader.size();
+    return block.startsWith(QByteArray("MM\0*", 4)) || block.startsWith(QByteArray("II*\0", 4)) ? 0 : -1;
+}
+
 // Sets every orientation entry of the raw block to upright; false when one cannot be set in place.
 bool setRawUpright(const FreeImageApi& api, FITAG* raw) {
     char* block = valueOf(api, raw);
     const qsizetype size = qsizetype(api.GetTagLength(raw));
-    if (size < kExifHeader.size() || QByteArray::fromRawData(block, kExifHeader.size()) != kExifHeader)
+    const qsizetype start = tiffStart(QByteArray::fromRawData(block, size));
+    if (start < 0)
         return false;
-    char* tiff = block + kExifHeader.size();
-    const QByteArray structure = QByteArray::fromRawData(tiff, size - kExifHeader.size());
+    char* tiff = block + start;
+    const QByteArray structure = QByteArray::fromRawData(tiff, size - start);
     const auto entries = exifEntriesTagged(structure, kOrientationTag);
     if (!entries)
         return false;
@@ -74,7 +84,8 @@ void removePhotoMetadata(const FreeImageApi& api, FIBITMAP* image) {
 
 QByteArray exifOf(const FreeImageApi& api, FIBITMAP* image) {
     const QByteArray block = bytesOf(api, image, FIMD_EXIF_RAW, "ExifRaw");
-    return block.startsWith(kExifHeader) ? block.mid(kExifHeader.size()) : QByteArray();
+    const qsizetype start = tiffStart(block);
+    return start < 0 ? QByteArray() : block.mid(start);
 }
 
 QByteArray xmpOf(const FreeImageApi& api, FIBITMAP* image) {
@@ -91,5 +102,7 @@ QByteArray withStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_F
         return encoded;
     if (format == FIF_PNG)
         return withChunkBeforeImageData(encoded, pngChunk("eXIf", exif));
+    if (format == FIF_WEBP)
+        return webpWithTiffExif(encoded);
     return format == FIF_TIFF ? withTiffExif(encoded, exif) : encoded;
 }

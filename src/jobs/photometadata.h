@@ -15,12 +15,14 @@ void recordUpright(const FreeImageApi& api, FIBITMAP* image);
 // Removes the image's EXIF (GPS and maker notes with it), XMP and IPTC; the colour profile stays.
 void removePhotoMetadata(const FreeImageApi& api, FIBITMAP* image);
 
-// The image's raw EXIF block as the TIFF structure that follows "Exif\0\0"; empty when it has none.
+// The image's raw EXIF block as its TIFF structure (without the "Exif\0\0" a JPEG puts before it);
+// empty when it has none.
 QByteArray exifOf(const FreeImageApi& api, FIBITMAP* image);
 // The image's XMP packet; empty when it has none.
 QByteArray xmpOf(const FreeImageApi& api, FIBITMAP* image);
 
 // The image encoded in format by the library's writer, with the image's EXIF added where the writer
-// leaves it out: PNG (an eXIf chunk) and TIFF (tiffexif.h). The other formats as they were encoded.
+// leaves it out: PNG (an eXIf chunk) and TIFF (tiffexif.h); in WebP stored as the container wants it
+// (webpexif.h). The other formats as they were encoded.
 QByteArray withStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format,
                           const QByteArray& encoded);

@@ -1,6 +1,7 @@
 #include "jobs/secondreader.h"
 
 #include "jobs/colourprofile.h"
+#include "jobs/outputformats.h"
 #include "jobs/photometadata.h"
 #include "readers/readermodule.h"
 
@@ -9,6 +10,8 @@
 #include <dlfcn.h>
 
 #include <cstring>
+
+static_assert(kLosslessQuality == VANTORIX_AVIF_LOSSLESS);
 
 namespace {
 

@@ -25,7 +25,8 @@ public:
     // or none of its decoders reads the file.
     FiBitmap read(const FreeImageApi& api, const QByteArray& path, int page) const;
     // The picture (a standard bitmap of 24 bits, or 32 with alpha) as an AVIF file at quality 1 to
-    // 100, or the encoder's default for 0, its ICC profile, EXIF and XMP kept. Empty when the module is
+    // 100, the encoder's default for 0, or lossless for kLosslessQuality, its ICC profile, EXIF and
+    // XMP kept. Empty when the module is
     // missing or the encoder fails.
     QByteArray writeAvif(const FreeImageApi& api, FIBITMAP* image, int quality) const;
 

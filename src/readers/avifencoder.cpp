@@ -53,6 +53,51 @@ bool addMetadata(heif_context* context, const heif_image_handle* handle, const A
                                             int(metadata.xmp.size())));
 }
 
+// Lossless: the encoder's lossless mode on the colour and the alpha planes, and the colours kept as
+// red, green and blue (identity matrix, full range, no chroma subsampling), so that every pixel
+// decodes back as it was given.
+bool setLossless(heif_encoder* encoder) {
+    if (!ok(heif_encoder_set_lossless(encoder, 1)) ||
+        !ok(heif_encoder_set_parameter_string(encoder, "chroma", "444")))
+        return false;
+    heif_encoder_set_parameter_boolean(encoder, "lossless-alpha", 1);
+    return true;
+}
+
+bool setQuality(heif_encoder* encoder, int quality) {
+    if (quality == VANTORIX_AVIF_LOSSLESS)
+        return setLossless(encoder);
+    return quality <= 0 || ok(heif_encoder_set_lossy_quality(encoder, quality));
+}
+
+// The lossless picture's colour description: sRGB stored as red, green and blue, full range, written
+// beside an ICC profile; the options point into nclx, which outlives them.
+HeifOwned<heif_encoding_options> losslessOptions(heif_color_profile_nclx* nclx) {
+    HeifOwned<heif_encoding_options> options(heif_encoding_options_alloc());
+    if (!options || !nclx)
+        return nullptr;
+    nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
+    nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    nclx->matrix_coefficients = heif_matrix_coefficients_RGB_GBR;
+    nclx->full_range_flag = 1;
+    options->output_nclx_profile = nclx;
+    options->save_two_colr_boxes_when_ICC_and_nclx_available = 1;
+    // Without its colour box a decoder would take the default matrix, not the identity.
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    return options;
+}
+
+HeifOwned<heif_image_handle> encodePicture(heif_context* context, heif_image* image, heif_encoder* encoder,
+                                           bool lossless) {
+    const HeifOwned<heif_color_profile_nclx> nclx(lossless ? heif_nclx_color_profile_alloc() : nullptr);
+    const HeifOwned<heif_encoding_options> options = lossless ? losslessOptions(nclx.get()) : nullptr;
+    heif_image_handle* handle = nullptr;
+    if ((lossless && (!options || !ok(heif_image_set_nclx_color_profile(image, nclx.get())))) ||
+        !ok(heif_context_encode_image(context, image, encoder, options.get(), &handle)))
+        return nullptr;
+    return HeifOwned<heif_image_handle>(handle);
+}
+
 }  // namespace
 
 QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const AvifMetadata& metadata) {
@@ -67,15 +112,13 @@ QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const Av
     if (!image || !ok(heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &rawEncoder)))
         return {};
     const HeifOwned<heif_encoder> encoder(rawEncoder);
-    if (quality > 0 && !ok(heif_encoder_set_lossy_quality(encoder.get(), quality)))
+    if (!setQuality(encoder.get(), quality))
         return {};
     // An encoder without this speed keeps its own: the picture is written either way.
     heif_encoder_set_parameter_integer(encoder.get(), "speed", kEncoderSpeed);
-    heif_image_handle* rawHandle = nullptr;
-    if (!ok(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, &rawHandle)))
-        return {};
-    const HeifOwned<heif_image_handle> handle(rawHandle);
-    if (!addMetadata(context.get(), handle.get(), metadata))
+    const HeifOwned<heif_image_handle> handle =
+        encodePicture(context.get(), image.get(), encoder.get(), quality == VANTORIX_AVIF_LOSSLESS);
+    if (!handle || !addMetadata(context.get(), handle.get(), metadata))
         return {};
     QByteArray file;
     heif_writer writer{1, appendTo};

@@ -12,5 +12,5 @@ struct AvifMetadata {
 };
 
 // An AVIF file of the picture through libheif's AV1 encoder, its alpha and metadata kept; quality from
-// 1 to 100, or 0 for the encoder's default. Empty when the encoder fails.
+// 1 to 100, 0 for the encoder's default, or VANTORIX_AVIF_LOSSLESS. Empty when the encoder fails.
 QByteArray encodeAvif(const VantorixDecodedImage& picture, int quality, const AvifMetadata& metadata);

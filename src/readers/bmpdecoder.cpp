@@ -2,6 +2,7 @@
 
 #include "filebytes.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,6 +13,24 @@ constexpr int kColours = 4;
 
 qint32 signed32At(const QByteArray& file, qint64 offset) {
     return qint32(littleEndian32At(file, offset));
+}
+
+// The file's height and whether it stores the top row first (a negative height).
+int heightOf(const QByteArray& file, bool* topFirst) {
+    const qint32 stored = signed32At(file, 22);
+    *topFirst = stored < 0;
+    return stored == INT32_MIN ? 0 : std::abs(stored);
+}
+
+// One channel of a stored pixel, widened to 8 bits over the full range; 0 without a mask.
+int widened(quint32 pixel, quint32 mask) {
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const quint32 top = mask >> shift;
+    const quint32 value = (pixel & mask) >> shift;
+    const int bits = std::bit_width(top);
+    return int(bits >= 8 ? value >> (bits - 8) : (value * 255 + top / 2) / top);
 }
 
 }  // namespace
@@ -46,6 +65,41 @@ QImage decodeTwoBitBmp(const QByteArray& file) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(storedHeight < 0 ? row : height - 1 - row));
         for (int x = 0; x < width; ++x)
             line[x] = palette[byteAt(file, start + x / 4) >> (6 - 2 * (x % 4)) & 3];
+    }
+    return image;
+}
+
+bool isBitFieldBmp16(const QByteArray& head) {
+    const qint32 compression = signed32At(head, 30);
+    return head.startsWith("BM") && signed32At(head, kFileHeaderSize) >= 40 &&
+           littleEndian16At(head, 28) == 16 && (compression == 3 || compression == 6);
+}
+
+QImage decodeBitFieldBmp16(const QByteArray& file) {
+    if (!isBitFieldBmp16(file))
+        return {};
+    // The masks follow the 40-byte header or are part of a longer one: at the same place either way.
+    const quint32 red = littleEndian32At(file, 54);
+    const quint32 green = littleEndian32At(file, 58);
+    const quint32 blue = littleEndian32At(file, 62);
+    const bool hasAlpha = signed32At(file, 30) == 6 || signed32At(file, kFileHeaderSize) >= 56;
+    const quint32 alpha = hasAlpha ? littleEndian32At(file, 66) : 0;
+    const qint32 width = signed32At(file, 18);
+    bool topFirst = false;
+    const int height = heightOf(file, &topFirst);
+    QImage image = blankCanvas(width, height, alpha != 0);
+    if (image.isNull())
+        return {};
+    const qint64 pixelsAt = littleEndian32At(file, 10);
+    const qint64 stride = (qint64(width) * 16 + 31) / 32 * 4;
+    for (int row = 0; row < height && pixelsAt + row * stride < file.size(); ++row) {
+        const qint64 start = pixelsAt + row * stride;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(topFirst ? row : height - 1 - row));
+        for (int x = 0; x < width; ++x) {
+            const quint32 pixel = littleEndian16At(file, start + 2 * x);
+            line[x] = qRgba(widened(pixel, red), widened(pixel, green), widened(pixel, blue),
+                            alpha ? widened(pixel, alpha) : 255);
+        }
     }
     return image;
 }

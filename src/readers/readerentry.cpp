@@ -36,7 +36,7 @@ struct OwnDecoder {
 constexpr OwnDecoder kOwnDecoders[] = {
     {isGreyAlphaTga, decodeGreyAlphaTga},     {isSgiImage, decodeSgi},
     {isPcxOfBitPlanes, decodePcxOfBitPlanes}, {isPlainPbm, decodePlainPbm},
-    {isTwoBitBmp, decodeTwoBitBmp},
+    {isTwoBitBmp, decodeTwoBitBmp},           {isBitFieldBmp16, decodeBitFieldBmp16},
 };
 
 // Qt's image plugins warn on standard error about every file they do not take; the jobs log what
@@ -146,7 +146,7 @@ __attribute__((visibility("default"))) void vantorix_release_image_v1(VantorixDe
     image->pixels = nullptr;
 }
 
-__attribute__((visibility("default"))) int vantorix_write_avif_v3(const VantorixDecodedImage* picture,
+__attribute__((visibility("default"))) int vantorix_write_avif_v4(const VantorixDecodedImage* picture,
                                                                   int quality,
                                                                   const VantorixPictureMetadata* metadata,
                                                                   VantorixEncodedFile* out) {

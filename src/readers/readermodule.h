@@ -43,8 +43,9 @@ struct VantorixPictureMetadata {
     long long xmpSize;
 };
 
-// Encodes the picture (laid out as a decoded page is) as an AVIF file at quality 1 to 100, or the
-// encoder's default for 0, with the metadata the picture carries; 1 on success.
+// Encodes the picture (laid out as a decoded page is) as an AVIF file at quality 1 to 100, the
+// encoder's default for 0, or lossless for VANTORIX_AVIF_LOSSLESS, with the metadata the picture
+// carries; 1 on success.
 using VantorixWriteAvif = int (*)(const VantorixDecodedImage* picture, int quality,
                                   const VantorixPictureMetadata* metadata, VantorixEncodedFile* file);
 // Frees what a successful write gave.
@@ -54,5 +55,6 @@ using VantorixReleaseFile = void (*)(VantorixEncodedFile* file);
 #define VANTORIX_READ_IMAGE "vantorix_read_image_v1"
 #define VANTORIX_RELEASE_IMAGE "vantorix_release_image_v1"
 #define VANTORIX_IMAGE_PROFILE "vantorix_image_profile_v1"
-#define VANTORIX_WRITE_AVIF "vantorix_write_avif_v3"
+#define VANTORIX_WRITE_AVIF "vantorix_write_avif_v4"
+#define VANTORIX_AVIF_LOSSLESS 101
 #define VANTORIX_RELEASE_FILE "vantorix_release_file_v1"

@@ -6,6 +6,7 @@ namespace {
 
 const QString kDefaultText = QStringLiteral("Default");
 const QString kLosslessText = QStringLiteral("Lossless");
+constexpr int kBestQuality = 100;
 
 }  // namespace
 
@@ -14,19 +15,26 @@ QualityBox::QualityBox(QWidget* parent) : QSpinBox(parent) {
     setSpecialValueText(kDefaultText);
 }
 
+void QualityBox::offerLossless(bool offered) {
+    setMaximum(offered ? kLosslessQuality : kBestQuality);
+}
+
 QString QualityBox::textFromValue(int value) const {
     return value == kLosslessQuality ? kLosslessText : QString::number(value);
 }
 
 int QualityBox::valueFromText(const QString& text) const {
-    if (text.compare(kLosslessText, Qt::CaseInsensitive) == 0)
+    if (maximum() == kLosslessQuality && text.compare(kLosslessText, Qt::CaseInsensitive) == 0)
         return kLosslessQuality;
     return text.toInt();
 }
 
-// Numbers from 1 to 100 and the two words, or the start of one while it is typed.
+// Numbers from 1 to 100 and the words the box offers, or the start of one while it is typed.
 QValidator::State QualityBox::validate(QString& text, int& position) const {
-    for (const QString& word : {kDefaultText, kLosslessText}) {
+    QStringList words{kDefaultText};
+    if (maximum() == kLosslessQuality)
+        words << kLosslessText;
+    for (const QString& word : words) {
         if (word.compare(text, Qt::CaseInsensitive) == 0)
             return QValidator::Acceptable;
         if (word.startsWith(text, Qt::CaseInsensitive))

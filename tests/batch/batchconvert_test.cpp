@@ -1,8 +1,10 @@
 // vantorix-batch convert, run as a user would run it.
 #include "support/convjobfixture.h"
+#include "support/referencepixels.h"
 #include "support/samplefiles.h"
 #include "support/toolprocess.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -185,6 +187,65 @@ TEST_F(BatchConvert, StripMetadataLeavesOutTheCamera) {
         EXPECT_TRUE(
             runTool("/usr/bin/exiftool", {"-s3", "-Make", path("Converted/photo.JPG")}, &camera, &error));
         EXPECT_EQ(camera, c.camera) << c.options.join(' ').toStdString();
+    }
+}
+
+// The colourful pattern with an alpha running through every level.
+FiBitmap gradedAlpha(const TestImages& images, int width, int height) {
+    FiBitmap picture = images.make(width, height, 32);
+    for (int y = 0; y < height; ++y) {
+        BYTE* line = images.api().GetScanLine(picture.get(), y);
+        for (int x = 0; x < width; ++x)
+            line[4 * x + FI_RGBA_ALPHA] = BYTE(x * 7 + y * 13);
+    }
+    return picture;
+}
+
+// The picture of a converted file; AVIF through libheif's own decoder, which keeps its alpha.
+QByteArray decodedPixels(const QString& file) {
+    if (!file.endsWith(QLatin1String(".AVIF")))
+        return referenceRgba(file);
+    QString error;
+    EXPECT_TRUE(runTool(QStringLiteral("/usr/bin/heif-convert"), {file, file + ".png"}, nullptr, &error))
+        << error.toStdString();
+    return referenceRgba(file + ".png");
+}
+
+// The quality's words in any letter case; "lossless" keeps every pixel, alpha included, of what it
+// writes, and is refused as bad usage where the writer has no lossless mode.
+TEST_F(BatchConvert, LosslessKeepsEveryPixelOrIsRefused) {
+    ASSERT_TRUE(images.save(FIF_PNG, images.make(61, 37, 24).get(), path("rgb.png")));
+    ASSERT_TRUE(images.save(FIF_PNG, gradedAlpha(images, 61, 37).get(), path("rgba.png")));
+    const struct {
+        const char* format;
+        const char* quality;
+        const char* jobs;
+        int exitCode;
+        const char* extension;  // of the outputs compared with their sources; none when refused
+    } cases[] = {
+        {"avif", "lossless", "1", 0, "AVIF"},
+        {"avif", "LOSSLESS", "2", 0, "AVIF"},
+        {"webp", "Lossless", "2", 0, "WEBP"},
+        {"jpg", "lossless", "2", 2, nullptr},
+        {"jpg", "Default", "2", 0, nullptr},
+        {"avif", "DEFAULT", "2", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(c.format, c.quality).toStdString());
+        const Outcome o = convert({"--quiet", "--to", c.format, "--quality", c.quality, "--jobs", c.jobs, root()});
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_EQ(o.err, "vantorix-batch convert: --quality lossless needs --to webp or avif: jpg has no "
+                             "lossless mode\n");
+        }
+        for (const char* name : {"rgb", "rgba"}) {
+            if (!c.extension)
+                continue;
+            const QString out = path(QStringLiteral("Converted/%1.%2").arg(name, c.extension));
+            const QByteArray want = referenceRgba(path(QStringLiteral("%1.png").arg(name)));
+            EXPECT_EQ(firstDifference(decodedPixels(out), want, 0), QString()) << name;
+        }
+        QDir(path("Converted")).removeRecursively();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/toolprocess.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -143,6 +144,53 @@ TEST_F(PhotoMetadata, TheSingleTiffCarriesNoneWhenRemoved) {
         EXPECT_EQ(photoTagsIn(files.first()), QStringList());
         EXPECT_TRUE(hasProfile(files.first()));
         QDir(path(QStringLiteral("Converted"))).removeRecursively();
+    }
+}
+
+// The data of a WebP file's EXIF chunk, read straight from its RIFF chunks; empty when it has none.
+QByteArray webpExifChunk(const QString& path) {
+    QFile file(path);
+    const QByteArray webp = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    for (qsizetype at = 12; at + 8 <= webp.size();) {
+        const qsizetype size = qFromLittleEndian<quint32>(webp.constData() + at + 4);
+        if (webp.mid(at, 4) == "EXIF")
+            return webp.mid(at + 8, size);
+        at += 8 + size + size % 2;
+    }
+    return {};
+}
+
+QByteArray exifBlockOf(const QString& path) {
+    QByteArray block;
+    QString error;
+    EXPECT_TRUE(runTool("/usr/bin/exiftool", {"-b", "-EXIF", path}, &block, &error)) << error.toStdString();
+    return block;
+}
+
+// The EXIF chunk of a WebP holds the TIFF structure, header first, byte for byte what a JPEG written
+// from the same photo carries, and validates.
+TEST_F(PhotoMetadata, WebPStoresTheTiffStructureOfItsExif) {
+    writePhotos();
+    listRoot();
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        host.options.formatIndex = 3;
+        ASSERT_EQ(runWithJobs(jobs).filesFailed, 0);
+        host.options.formatIndex = 14;
+        ASSERT_EQ(runWithJobs(jobs).filesFailed, 0);
+        for (const QString name : {"big_endian", "little_endian"}) {
+            const QString out = path("Converted/" + name + ".%1");
+            const QByteArray chunk = webpExifChunk(out.arg("WEBP"));
+            EXPECT_TRUE(chunk.startsWith(name == "big_endian" ? QByteArray("MM\0*", 4) : QByteArray("II*\0", 4)))
+                << name.toStdString() << ": " << chunk.left(8).toHex().toStdString();
+            EXPECT_EQ(chunk, exifBlockOf(out.arg("JPG"))) << name.toStdString();
+            QByteArray warnings;
+            QString error;
+            runTool("/usr/bin/exiftool", {"-validate", "-warning", "-a", out.arg("WEBP")}, &warnings, &error);
+            EXPECT_FALSE(warnings.contains("EXIF header")) << warnings.toStdString();
+            EXPECT_TRUE(warnings.contains("Validate                        : OK")) << warnings.toStdString();
+        }
+        QDir(path("Converted")).removeRecursively();
     }
 }
 

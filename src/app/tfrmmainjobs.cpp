@@ -147,7 +147,8 @@ QStringList TfrmMain::RunConversion() {
     ModalRunner::exec(progress);
     if (progress.jobStopped())
         tellUser(QMessageBox::Warning, conversionStopReason());
-    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("converted"), QStringLiteral("progress.log"));
+    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("converted"),
+                            QStringLiteral("progress.log"), progress.firstNotSaved());
     if (progress.runFiles())
         m_report.addRunFiles({*progress.runFiles(), QStringLiteral("converted"), QStringLiteral("download"),
                               QStringLiteral("the download folder"), QStringLiteral("progress.log")});
@@ -188,7 +189,8 @@ void TfrmMain::RunPrinting() {
         tellNoPrinter();
     else if (progress.jobStopped())
         tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("prn_progress.log")));
-    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("printed"), QStringLiteral("prn_progress.log"));
+    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("printed"),
+                            QStringLiteral("prn_progress.log"));
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("prn_progress.log"));
 }

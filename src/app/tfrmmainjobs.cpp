@@ -78,7 +78,7 @@ void TfrmMain::tellComplete() {
     }
     if (MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Vantorix"), m_report.text(),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        ShellOpen::openPathOrSay(workLogPath(m_report.logToOffer()), nullptr);
+        ShellOpen::openLog(workLogPath(m_report.logToOffer()), this);
 }
 
 bool TfrmMain::commandStopped() const {
@@ -204,7 +204,7 @@ void TfrmMain::tellNoPrinter() {
 void TfrmMain::viewLogAfterJob(const QString& logName) {
     const QString path = workLogPath(logName);
     if (cbViewLog->isChecked() && QFileInfo(path).isFile())
-        ShellOpen::openPathOrSay(path, nullptr);
+        ShellOpen::openLog(path, this);
 }
 
 // Source "FTP": the marked remote files are downloaded first. A conversion then works on the

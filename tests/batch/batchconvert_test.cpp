@@ -125,7 +125,7 @@ TEST_F(BatchConvert, SavesThatFailAreCountedWithTheirCause) {
     for (const QString& jobs : {"1", "2"})
         for (const bool quiet : {false, true}) {
             SCOPED_TRACE((jobs + (quiet ? " quiet" : "")).toStdString());
-            QStringList args{"--jobs", jobs, "--out", out, root()};
+            QStringList args{"--to", "png", "--jobs", jobs, "--out", out, root()};
             if (quiet)
                 args.prepend("--quiet");
             const Outcome o = convert(args);

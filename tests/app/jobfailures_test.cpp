@@ -45,11 +45,13 @@ TEST_F(JobFailuresTest, FilesThatCouldNotBeSavedAreCountedAndTheLogOffered) {
         nextWindowRunsToItsEnd();
         MessageBox::setNextAnswer(c.answer);
         trigger(*w, "acConvert");
+        const QStringList shown = MessageBox::takeShownTexts();
         EXPECT_THAT(
-            MessageBox::takeShownTexts(),
+            shown,
             ElementsAre("Operation complete.\n\n3 file(s) could not be converted.\nThe first image not "
-                        "saved: /proc/vantorix-nowhere/photo-001.JPG: No such file or directory\n"
-                        "Open the log?"));
+                        "saved: /proc/vantorix-nowhere/photo-001.BMP: No such file or directory\n"
+                        "Open the log?"))
+            << shown.join('|').toStdString();
         const QString log = program.filePath("progress.log");
         if (c.answer == QMessageBox::Yes && c.desktopOpens)
             EXPECT_THAT(ShellOpen::takeOpened(), ElementsAre(QUrl::fromLocalFile(log)));

@@ -64,9 +64,14 @@ void CommandReport::note(const QString& text, const QString& logName) {
         m_logToOffer = logName;
 }
 
-void CommandReport::addFailedFiles(int count, const QString& doneWord, const QString& logName) {
-    if (count > 0)
-        note(QStringLiteral("%1 file(s) could not be %2.").arg(QString::number(count), doneWord), logName);
+void CommandReport::addFailedFiles(int count, const QString& doneWord, const QString& logName,
+                                   const QString& firstCause) {
+    if (count <= 0)
+        return;
+    QString text = QStringLiteral("%1 file(s) could not be %2.").arg(QString::number(count), doneWord);
+    if (!firstCause.isEmpty())
+        text += QStringLiteral("\nThe first image not saved: ") + firstCause;
+    note(text, logName);
 }
 
 void CommandReport::addTransferShortfall(const TransferShortfall& shortfall) {

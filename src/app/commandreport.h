@@ -40,7 +40,9 @@ struct RunFilesNote {
 class CommandReport {
 public:
     void clear() { *this = CommandReport(); }
-    void addFailedFiles(int count, const QString& doneWord, const QString& logName);
+    // firstCause, when there is one, names the first file not written and why ("path: cause").
+    void addFailedFiles(int count, const QString& doneWord, const QString& logName,
+                        const QString& firstCause = {});
     void addTransferShortfall(const TransferShortfall& shortfall);
     // Said also when all went well; files from before the run that were worked on make the log worth
     // offering, as they may not be what the user meant.

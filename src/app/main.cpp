@@ -1,5 +1,5 @@
-// Vantorix: the splash, then the main window until it is closed. --help and --version answer
-// before any window system is asked for, so they work without a display.
+// Vantorix: the splash, then the main window until it is closed. --help, --version and a wrong option
+// are answered before any window system is asked for, so they work without a display.
 #include "app/openrequest.h"
 #include "app/programarguments.h"
 #include "app/tfrmmain.h"
@@ -32,8 +32,7 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 
 // The answer to --help or --version; false when neither was asked.
-bool answeredEarly(int argc, char** argv) {
-    const ProgramArguments early = parseProgramArguments(argumentsOf(argc, argv));
+bool answeredEarly(const ProgramArguments& early) {
     if (early.help)
         std::fputs(programUsage().toLocal8Bit().constData(), stdout);
     else if (early.version)
@@ -44,17 +43,16 @@ bool answeredEarly(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (answeredEarly(argc, argv))
+    const ProgramArguments arguments = parseProgramArguments(argumentsOf(argc, argv));
+    if (answeredEarly(arguments))
         return 0;
-    QApplication app(argc, argv);
-    // The window system's own options (-platform, -style ...) are gone from the arguments now.
-    const ProgramArguments arguments = parseProgramArguments(QApplication::arguments().mid(1));
     if (!arguments.unknownOption.isEmpty()) {
         std::fprintf(stderr, "vantorix: unknown option '%s'\n%s",
                      arguments.unknownOption.toLocal8Bit().constData(),
                      programUsage().toLocal8Bit().constData());
         return 2;
     }
+    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorix"));
     // The desktop matches the windows with the menu entry, vantorix.desktop, and its icon.

@@ -12,6 +12,7 @@ struct ProgramArguments {
     QStringList paths;
 };
 
-// args without the program's own name.
+// args without the program's own name. The window system's own options (-platform NAME, -style=NAME,
+// -reverse ...) and their values are passed over, left for QApplication to take.
 ProgramArguments parseProgramArguments(const QStringList& args);
 QString programUsage();

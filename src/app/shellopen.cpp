@@ -1,5 +1,6 @@
 #include "app/shellopen.h"
 
+#include "app/logwindow.h"
 #include "widgets/messagebox.h"
 
 #include <QDesktopServices>
@@ -26,9 +27,18 @@ bool ShellOpen::openPath(const QString& path) {
     return open(QUrl::fromLocalFile(path));
 }
 
-void ShellOpen::openPathOrSay(const QString& path, QWidget* parent) {
-    if (!openPath(path))
-        MessageBox::error(parent, QStringLiteral("No program could be started to open \"%1\".").arg(path));
+void ShellOpen::openPathOrSay(const QString& path, QWidget* owner) {
+    openOrElse(QUrl::fromLocalFile(path), owner, [path, owner] {
+        MessageBox::error(owner, QStringLiteral("The desktop has no program to open \"%1\".").arg(path));
+    });
+}
+
+void ShellOpen::openLog(const QString& path, QWidget* owner) {
+    openOrElse(QUrl::fromLocalFile(path), owner, [path, owner] {
+        QString reason;
+        if (!LogWindow::showLog(path, owner, &reason))
+            MessageBox::error(owner, QStringLiteral("The log \"%1\" cannot be shown. %2").arg(path, reason));
+    });
 }
 
 void ShellOpen::openOrElse(const QUrl& url, QObject* context, const std::function<void()>& whenNotOpened) {

@@ -15,8 +15,11 @@ public:
     // False when the desktop has no way to open it (no opener program installed or startable).
     static bool open(const QUrl& url);
     static bool openPath(const QString& path);
-    // Opens path, or tells the user in a box naming it that it could not be opened.
-    static void openPathOrSay(const QString& path, QWidget* parent);
+    // Opens path, or, once the desktop has failed to, tells the user in a box naming it that the
+    // desktop has no program for it. The opener belongs to owner.
+    static void openPathOrSay(const QString& path, QWidget* owner);
+    // Opens a work log, or, once the desktop has failed to, shows it in the program's own window.
+    static void openLog(const QString& path, QWidget* owner);
     // Hands url to xdg-open, without waiting for it, and runs whenNotOpened once it has failed: it did
     // not start, or ended with an error such as finding no browser. Without xdg-open the desktop
     // services decide at once. The opener belongs to context and is stopped when context goes.

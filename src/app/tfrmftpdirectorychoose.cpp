@@ -35,6 +35,7 @@ TfrmFTPDirectoryChoose::TfrmFTPDirectoryChoose(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(22, 22);
     Image1->setToolTip(QStringLiteral("Up one folder"));
+    Image1->setCaption(Image1->toolTip());
     Image1->setPic(QIcon::fromTheme(QStringLiteral("go-up")).pixmap(QSize(20, 20)));
     connect(Image1, &TPicButton::clicked, this, &TfrmFTPDirectoryChoose::Image1Click);
     lbHostFolders->setObjectName(QStringLiteral("lbHostFolders"));

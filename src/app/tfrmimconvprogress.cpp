@@ -31,6 +31,7 @@ void TfrmImConvProgress::ShowStatus(const WorkerStatus& status) {
 void TfrmImConvProgress::takeRunOutcome(const ConvJobResult& result) {
     m_outputsWritten = result.outputsWritten;
     m_runFiles = result.runFiles;
+    m_firstNotSaved = result.firstNotSaved;
 }
 
 JobThread* TfrmImConvProgress::createWorker() {

@@ -27,6 +27,8 @@ public:
     // What the job wrote, and which files of the download before it it worked on; for the command.
     const QStringList& outputsWritten() const { return m_outputsWritten; }
     const std::optional<RunFileCounts>& runFiles() const { return m_runFiles; }
+    // The first image the job could not save and why ("path: cause"); empty when all were saved.
+    const QString& firstNotSaved() const { return m_firstNotSaved; }
 
 private:
     JobThread* createWorker() override;
@@ -35,4 +37,5 @@ private:
     QLabel* lblConvertCount;
     QStringList m_outputsWritten;
     std::optional<RunFileCounts> m_runFiles;
+    QString m_firstNotSaved;
 };

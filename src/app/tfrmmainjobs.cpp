@@ -78,7 +78,7 @@ void TfrmMain::tellComplete() {
     }
     if (MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Vantorix"), m_report.text(),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        ShellOpen::openPathOrSay(workLogPath(m_report.logToOffer()), nullptr);
+        ShellOpen::openLog(workLogPath(m_report.logToOffer()), this);
 }
 
 bool TfrmMain::commandStopped() const {
@@ -147,7 +147,8 @@ QStringList TfrmMain::RunConversion() {
     ModalRunner::exec(progress);
     if (progress.jobStopped())
         tellUser(QMessageBox::Warning, conversionStopReason());
-    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("converted"), QStringLiteral("progress.log"));
+    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("converted"),
+                            QStringLiteral("progress.log"), progress.firstNotSaved());
     if (progress.runFiles())
         m_report.addRunFiles({*progress.runFiles(), QStringLiteral("converted"), QStringLiteral("download"),
                               QStringLiteral("the download folder"), QStringLiteral("progress.log")});
@@ -188,7 +189,8 @@ void TfrmMain::RunPrinting() {
         tellNoPrinter();
     else if (progress.jobStopped())
         tellUser(QMessageBox::Warning, logStopReason(QStringLiteral("prn_progress.log")));
-    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("printed"), QStringLiteral("prn_progress.log"));
+    m_report.addFailedFiles(progress.filesFailed(), QStringLiteral("printed"),
+                            QStringLiteral("prn_progress.log"));
     if (progress.workerStarted())
         viewLogAfterJob(QStringLiteral("prn_progress.log"));
 }
@@ -202,7 +204,7 @@ void TfrmMain::tellNoPrinter() {
 void TfrmMain::viewLogAfterJob(const QString& logName) {
     const QString path = workLogPath(logName);
     if (cbViewLog->isChecked() && QFileInfo(path).isFile())
-        ShellOpen::openPathOrSay(path, nullptr);
+        ShellOpen::openLog(path, this);
 }
 
 // Source "FTP": the marked remote files are downloaded first. A conversion then works on the

@@ -96,6 +96,7 @@ QWidget* TfrmMain::makeFtpBar() {
     imgFtpDirUp->setObjectName(QStringLiteral("imgFtpDirUp"));
     imgFtpDirUp->setFixedSize(22, 22);
     imgFtpDirUp->setToolTip(QStringLiteral("Up one folder"));
+    imgFtpDirUp->setCaption(imgFtpDirUp->toolTip());
     imgFtpDirUp->setPic(QIcon::fromTheme(QStringLiteral("go-up")).pixmap(QSize(20, 20)));
     pbConnect = new TPicButton(pnlFTP);
     pbConnect->setObjectName(QStringLiteral("pbConnect"));

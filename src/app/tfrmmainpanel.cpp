@@ -203,6 +203,9 @@ QWidget* TfrmMain::makeImagesPanel() {
     cbxSaveToTiff = makeCheckBox("cbxSaveToTiff", "Build single tiff file", p);
     cbxSaveToTiff->setEnabled(false);
     cbxStripMetadata = makeCheckBox("cbxStripMetadata", "Remove location and camera data", p);
+    cbxStripMetadata->setToolTip(
+        QStringLiteral("Writes no EXIF, XMP or IPTC into the results: the place, the camera and the date go, "
+                       "and so do XMP titles and IPTC keywords. Colour profiles stay."));
     // Kept for the conversion's multi-page rule; not offered on screen.
     cbxMultiBitmapSaving =
         makeSelector("cbxMultiBitmapSaving",

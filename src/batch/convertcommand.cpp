@@ -40,6 +40,6 @@ int runConvertCommand(const QStringList& args) {
          result.helpersMissing ? helperMissingText(QStringLiteral(
                                      "the files were converted one after the other in this process"))
                                : QString(),
-         result.filesProcessed, result.filesFailed},
+         result.filesProcessed, result.filesFailed, result.imagesNotSaved, result.firstNotSaved},
         request.logPath);
 }

@@ -16,6 +16,9 @@ int reportJobEnd(const JobEnd& end, const QString& logPath) {
     if (!end.libraryBound)
         printLine(stderr, QStringLiteral("vantorix-batch: the FreeImage library could not be loaded; "
                                          "no file was opened"));
+    if (end.imagesNotSaved > 0)
+        printLine(stderr, QStringLiteral("vantorix-batch: %1 image(s) could not be saved; the first: %2")
+                              .arg(QString::number(end.imagesNotSaved), end.firstNotSaved));
     if (interruptRequested())
         return kExitInterrupted;
     return end.filesFailed == 0 && (end.libraryBound || end.files == 0) ? kExitDone : kExitSomeFailed;

@@ -18,6 +18,8 @@ struct JobEnd {
     QString helperMissing;  // what the user is told when the helper could not be started; empty when it was
     int files = 0;          // files handed to the job's step
     int filesFailed = 0;
+    int imagesNotSaved = 0;
+    QString firstNotSaved;  // the first image not saved and why: "path: cause"
 };
 
 // The words for a job whose helper process could not be started; consequence says what was done instead.

@@ -57,11 +57,12 @@ void printUsage(std::FILE* stream) {
     for (const Command& command : kCommands)
         std::fprintf(stream, "  %-10s %s\n", command.name, command.summary);
     std::fputs("\n'vantorix-batch COMMAND --help' describes a command.\n", stream);
-    std::fprintf(stream,
-                 "\nWork logs (progress.log, prn_progress.log, download.log) are written to\n  %s\n"
-                 "which is the program's folder while it can be written, else $XDG_STATE_HOME/Zelvano\n"
-                 "(~/.local/state/Zelvano when XDG_STATE_HOME is not set).\n",
-                 QFile::encodeName(writablePlaces().logFolder).constData());
+    std::fprintf(
+        stream,
+        "\nWork logs (progress.log, prn_progress.log, download.log, upload.log) are written to\n  %s\n"
+        "which is the program's folder while it can be written, else $XDG_STATE_HOME/Zelvano\n"
+        "(~/.local/state/Zelvano when XDG_STATE_HOME is not set).\n",
+        QFile::encodeName(writablePlaces().logFolder).constData());
 }
 
 }  // namespace

@@ -14,16 +14,19 @@ namespace {
 
 // The photo's EXIF added to a file the library's writer wrote (or, in WebP, stored as the container
 // wants it), as encodeImage does for the helpers. The result can be shorter than what was written.
-bool addStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format, const QByteArray& path) {
+SaveResult addStoredExif(const FreeImageApi& api, FIBITMAP* image, FREE_IMAGE_FORMAT format,
+                         const QByteArray& path) {
     if ((format != FIF_TIFF && format != FIF_WEBP) || exifOf(api, image).isEmpty())
-        return true;
+        return SaveResult::done();
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadWrite))
-        return false;
+        return SaveResult::failed(file.errorString());
     const QByteArray written = file.readAll();
     const QByteArray withExif = withStoredExif(api, image, format, written);
-    return withExif == written || (file.seek(0) && file.write(withExif) == withExif.size() &&
-                                   file.resize(withExif.size()) && file.flush());
+    if (withExif == written || (file.seek(0) && file.write(withExif) == withExif.size() &&
+                                file.resize(withExif.size()) && file.flush()))
+        return SaveResult::done();
+    return SaveResult::failed(file.errorString());
 }
 
 }  // namespace
@@ -54,18 +57,26 @@ void ConversionStep::closeTarget() {
     if (!written) {
         // The library writes a spool file beside the target and renames it; a failed rename leaves it.
         QFile::remove(m_targetPath.left(m_targetPath.lastIndexOf(u'.')) + QStringLiteral(".fispool"));
-        log(QStringLiteral("Saving image fail : ") + m_targetPath);
+        logNotSaved(m_targetPath, QStringLiteral("the library could not finish the file"));
     } else {
         m_written << m_targetPath;
     }
     log(QStringLiteral("Multibitmap closed"));
 }
 
-void ConversionStep::logSaved(bool saved, const QString& path) {
-    log((saved ? QStringLiteral("Converted image saved to : ") : QStringLiteral("Saving image fail : ")) +
-        path);
-    if (saved)
-        m_written << path;
+void ConversionStep::logSaved(const SaveResult& result, const QString& path) {
+    if (!result.saved) {
+        logNotSaved(path, result.cause);
+        return;
+    }
+    log(QStringLiteral("Converted image saved to : ") + path);
+    m_written << path;
+}
+
+void ConversionStep::logNotSaved(const QString& path, const QString& cause) {
+    log(QStringLiteral("Saving image fail : %1 (%2)").arg(path, cause));
+    if (m_notSaved++ == 0)
+        m_firstNotSaved = path + QStringLiteral(": ") + cause;
 }
 
 void ConversionStep::logOpenedAs(const ConvItemData& record, bool multiPage) {
@@ -136,7 +147,7 @@ bool ConversionStep::appendToTarget(FIBITMAP* image) {
     // A page that could not be made is not added, and the log says so.
     const FiImage storable = image ? storableImage(*m_api, image, FIF_TIFF) : FiImage();
     if (!storable) {
-        log(QStringLiteral("Saving image fail : ") + m_targetPath);
+        logNotSaved(m_targetPath, noImageCause());
         return false;
     }
     m_api->AppendPage(m_target.get(), storable.get());
@@ -149,19 +160,28 @@ bool ConversionStep::saveImage(const ConvItemData& record, FIBITMAP* image, int 
     const OutputFormatRow* row = outputFormatAt(m_params.FormatIndex);
     // The library has no AVIF writer, and PNG has the program's own writer and gains its EXIF after
     // it: both are encoded as the helpers encode them.
+    if (!image) {
+        logSaved(SaveResult::failed(noImageCause()), path);
+        return false;
+    }
     if (row && (row->format == kAvifFormat || row->format == FIF_PNG))
-        return saveEncoded(path, image
-                                     ? encodeImage(*m_api, image, m_params.FormatIndex, m_params.Quality, {})
-                                     : QByteArray());
-    const FiImage prepared = image ? prepareImage(*m_api, image, m_params.FormatIndex) : FiImage();
-    const bool saved =
-        prepared && saveReplacing(path, [&](const QByteArray& tempPath) {
-            return m_api->Save(FREE_IMAGE_FORMAT(m_params.OutputFormat), prepared.get(), tempPath.constData(),
-                               row ? saveFlagsFor(*row, m_params.Quality) : 0) != FALSE &&
-                   addStoredExif(*m_api, prepared.get(), FREE_IMAGE_FORMAT(m_params.OutputFormat), tempPath);
-        });
-    logSaved(saved, path);
-    return saved;
+        return saveEncoded(path, encodeImage(*m_api, image, m_params.FormatIndex, m_params.Quality, {}),
+                           writerRefusedCause());
+    const FiImage prepared = prepareImage(*m_api, image, m_params.FormatIndex);
+    const SaveResult result =
+        prepared ? saveWithWriter(path, prepared.get(), row) : SaveResult::failed(writerRefusedCause());
+    logSaved(result, path);
+    return result.saved;
+}
+
+SaveResult ConversionStep::saveWithWriter(const QString& path, FIBITMAP* image, const OutputFormatRow* row) {
+    const auto format = FREE_IMAGE_FORMAT(m_params.OutputFormat);
+    const int flags = row ? saveFlagsFor(*row, m_params.Quality) : 0;
+    return saveReplacing(path, [&](const QByteArray& tempPath) {
+        if (!m_api->Save(format, image, tempPath.constData(), flags))
+            return SaveResult::failed(writerRefusedCause());
+        return addStoredExif(*m_api, image, format, tempPath);
+    });
 }
 
 bool ConversionStep::commitOutcome(const ConvItemData& record, const FileOutcome& outcome) {
@@ -190,18 +210,21 @@ bool ConversionStep::commitOutcome(const ConvItemData& record, const FileOutcome
 bool ConversionStep::commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex) {
     if (m_target)
         return appendEncoded(page.data);
-    return saveEncoded(outputPath(record.fullPath, record.name, pageIndex, m_params), page.data);
+    return saveEncoded(outputPath(record.fullPath, record.name, pageIndex, m_params), page.data,
+                       page.cause.isEmpty() ? writerRefusedCause() : page.cause);
 }
 
-bool ConversionStep::saveEncoded(const QString& path, const QByteArray& data) {
-    const bool saved = !data.isEmpty() && writeOutput(path, data);
-    logSaved(saved, path);
-    return saved;
+bool ConversionStep::saveEncoded(const QString& path, const QByteArray& data, const QString& emptyCause) {
+    const SaveResult result = data.isEmpty() ? SaveResult::failed(emptyCause) : writeOutput(path, data);
+    logSaved(result, path);
+    return result.saved;
 }
 
-bool ConversionStep::writeOutput(const QString& path, const QByteArray& data) {
+SaveResult ConversionStep::writeOutput(const QString& path, const QByteArray& data) {
     return saveReplacing(path, [&](const QByteArray& tempPath) {
         QFile file(QFile::decodeName(tempPath));
-        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+        if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush())
+            return SaveResult::done();
+        return SaveResult::failed(file.errorString());
     });
 }

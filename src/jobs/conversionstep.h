@@ -4,11 +4,13 @@
 #include "jobs/fihandles.h"
 #include "jobs/fileoutcome.h"
 #include "jobs/imageprep.h"
+#include "jobs/replacingsave.h"
 
 #include <QString>
 #include <QStringList>
 
 class WorkLog;
+struct OutputFormatRow;
 
 // The per-file work of the conversion job: opens a file (every page of a TIFF), resizes each image
 // into the box or keeps it, prepares it for the output format and saves it under the naming rules,
@@ -33,6 +35,9 @@ public:
     bool commitOutcome(const ConvItemData& record, const FileOutcome& outcome);
     // The output files written so far, the single TIFF once it was closed whole.
     const QStringList& written() const { return m_written; }
+    // The images logged as not saved so far, and the first of them with its cause ("path: cause").
+    int imagesNotSaved() const { return m_notSaved; }
+    const QString& firstNotSaved() const { return m_firstNotSaved; }
 
 private:
     bool convertPages(const ConvItemData& record, FIMULTIBITMAP* multi);
@@ -40,11 +45,16 @@ private:
     bool appendToTarget(FIBITMAP* image);
     bool appendEncoded(const QByteArray& data);
     bool saveImage(const ConvItemData& record, FIBITMAP* image, int pageIndex);
+    // The image saved at path by the library's writer of the output format.
+    SaveResult saveWithWriter(const QString& path, FIBITMAP* image, const OutputFormatRow* row);
     bool commitPage(const ConvItemData& record, const PageOutcome& page, int pageIndex);
-    bool saveEncoded(const QString& path, const QByteArray& data);
-    bool writeOutput(const QString& path, const QByteArray& data);
+    // Saves data at path; empty data is a failed save for emptyCause.
+    bool saveEncoded(const QString& path, const QByteArray& data, const QString& emptyCause);
+    SaveResult writeOutput(const QString& path, const QByteArray& data);
     // Logs a save's end and remembers the file written.
-    void logSaved(bool saved, const QString& path);
+    void logSaved(const SaveResult& result, const QString& path);
+    // "Saving image fail : path (cause)", counted.
+    void logNotSaved(const QString& path, const QString& cause);
     void logOpenedAs(const ConvItemData& record, bool multiPage);
     void log(const QString& line);
 
@@ -55,4 +65,6 @@ private:
     FiMultiBitmap m_target;
     QString m_targetPath;
     QStringList m_written;
+    int m_notSaved = 0;
+    QString m_firstNotSaved;
 };

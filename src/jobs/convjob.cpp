@@ -62,6 +62,9 @@ void ConvJob::runLogged(ConvJobResult& result) {
     writeLineOrAbort(m_log, QStringLiteral("Graphical library closed"));
     writeLineOrAbort(m_log, QStringLiteral("Image converter stopped at ") + logTimeAndDateNow());
     writeLineOrAbort(m_log, QStringLiteral("Total images converted : ") + QString::number(m_status.files));
+    if (result.imagesNotSaved > 0)
+        writeLineOrAbort(m_log,
+                         QStringLiteral("Images not saved : ") + QString::number(result.imagesNotSaved));
     if (m_runFiles) {
         result.runFiles = m_runFiles->counts();
         for (const QString& line : runFileTotals(*result.runFiles, QStringLiteral("download")))
@@ -103,6 +106,8 @@ void ConvJob::convertAll(const ConvParams& params, const FreeImageApi* api, std:
     }
     step.closeTarget();
     result.outputsWritten = step.written();
+    result.imagesNotSaved = step.imagesNotSaved();
+    result.firstNotSaved = step.firstNotSaved();
 }
 
 std::function<bool(const WalkEntry&)> ConvJob::runFileFilter(const ConvParams& params) {

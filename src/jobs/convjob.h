@@ -20,6 +20,8 @@ struct ConvJobResult {
     bool libraryBound = false;
     bool helpersMissing = false;  // helpers were asked for but none started: converted in this process
     QStringList outputsWritten;   // the files this run wrote
+    int imagesNotSaved = 0;       // images and pages logged as "Saving image fail"
+    QString firstNotSaved;        // the first of them and why: "path: cause"
     // With the files of this run's download given: how many came from it and how many were there before.
     std::optional<RunFileCounts> runFiles;
 };

@@ -12,13 +12,17 @@ PageOutcome convertPage(const FreeImageApi& api, FIBITMAP* image, QSize original
     PageOutcome page;
     page.locked = true;
     const FiImage resized = resizeImage(api, image, originalSize, request.recipe);
-    if (!resized)
+    if (!resized) {
+        page.cause = noImageCause();
         return page;
+    }
     if (request.recipe.stripMetadata)
         removePhotoMetadata(api, resized.get());
     page.data = request.forSingleTiff ? encodeTiffPage(api, resized.get())
                                       : encodeImage(api, resized.get(), request.recipe.formatIndex,
                                                     request.recipe.quality, scratchFile);
+    if (page.data.isEmpty())
+        page.cause = writerRefusedCause();
     return page;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +20,10 @@ QString randomSuffix() {
 }
 
 }  // namespace
+
+QString systemCause() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 QString createTemporarySibling(const QString& target) {
     const qsizetype slash = target.lastIndexOf(u'/');
@@ -39,13 +44,16 @@ QString createTemporarySibling(const QString& target) {
     return {};
 }
 
-bool saveReplacing(const QString& target, const std::function<bool(const QByteArray& tempPath)>& writer) {
+SaveResult saveReplacing(const QString& target,
+                         const std::function<SaveResult(const QByteArray& tempPath)>& writer) {
     const QString temp = createTemporarySibling(target);
     if (temp.isEmpty())
-        return false;
+        return SaveResult::failed(systemCause());
     const QByteArray tempPath = QFile::encodeName(temp);
-    if (writer(tempPath) && std::rename(tempPath.constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
-    std::remove(tempPath.constData());
-    return false;
+    SaveResult result = writer(tempPath);
+    if (result.saved && std::rename(tempPath.constData(), QFile::encodeName(target).constData()) != 0)
+        result = SaveResult::failed(systemCause());
+    if (!result.saved)
+        std::remove(tempPath.constData());
+    return result;
 }

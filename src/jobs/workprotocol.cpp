@@ -63,7 +63,7 @@ QByteArray encodeOutcome(quint64 id, const FileOutcome& outcome) {
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << kOutcomeTag << id << qint32(outcome.kind) << qint32(outcome.pages.size());
     for (const PageOutcome& page : outcome.pages)
-        out << page.locked << page.data;
+        out << page.locked << page.data << page.cause;
     return bytes;
 }
 
@@ -80,7 +80,7 @@ std::optional<std::pair<quint64, FileOutcome>> decodeOutcome(const QByteArray& p
     outcome.kind = FileOutcome::Kind(kind);
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         PageOutcome page;
-        in >> page.locked >> page.data;
+        in >> page.locked >> page.data >> page.cause;
         outcome.pages << page;
     }
     if (in.status() != QDataStream::Ok)

@@ -34,6 +34,7 @@ TPicButton* makeFolderImage(const QString& objectName, QWidget* parent) {
     auto* image = new TPicButton(parent);
     image->setObjectName(objectName);
     image->setFixedSize(24, 22);
+    image->setCaption(QStringLiteral("Choose a folder"));
     const QPixmap folder = Artwork::folderPicture(QSize(24, 22), Artwork::finestRatio());
     image->setPic(folder);
     image->setHoverPic(folder);

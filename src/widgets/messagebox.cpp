@@ -32,6 +32,8 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
     }
     QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    // Paths and causes in a box can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A box shown while the main window is hidden is not the program's last window.
     box.setAttribute(Qt::WA_QuitOnClose, false);
     return QMessageBox::StandardButton(box.exec());

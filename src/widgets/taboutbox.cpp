@@ -82,6 +82,9 @@ QWidget* TAboutBox::makePanel() {
     names->setSpacing(8);
     names->addWidget(boldLabel(QStringLiteral("ProductName"), QStringLiteral("Vantorix"), panel));
     names->addWidget(boldLabel(QStringLiteral("Version"), QStringLiteral("Version : 1.0"), panel));
+    auto* licence = new QLabel(QStringLiteral("GPL-3.0-or-later"), panel);
+    licence->setObjectName(QStringLiteral("Licence"));
+    names->addWidget(licence);
     names->addStretch();
     auto* top = new QHBoxLayout;
     top->setSpacing(13);

@@ -17,6 +17,11 @@ TPicButton::TPicButton(QWidget* parent) : QWidget(parent), m_image(new PicButton
     connect(m_image, &PicButtonImage::clicked, this, &TPicButton::clicked);
 }
 
+void TPicButton::setCaption(const QString& caption) {
+    m_caption = caption;
+    setAccessibleName(caption);
+}
+
 bool TPicButton::center() const {
     return m_image->placement().center;
 }

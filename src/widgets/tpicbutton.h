@@ -10,7 +10,8 @@
 class PicButtonImage;
 
 // The button of every window: it shows one of four pictures, chosen by the mouse and by its enabled
-// state, and reports a click. The words on a button are part of its pictures; Caption is only kept.
+// state, and reports a click. The words on a button are part of its pictures; Caption is its
+// accessible name.
 // Placement of the picture is described by Center, Proportional and Strech; Transparent leaves the
 // picture's transparent colour out. Alignment, enabled state and anchoring come from QWidget.
 class TPicButton : public QWidget {
@@ -47,7 +48,8 @@ public:
     void setDisabledImage(const QPixmap& picture);
 
     QString caption() const { return m_caption; }
-    void setCaption(const QString& caption) { m_caption = caption; }
+    // The caption is also the button's accessible name, what a screen reader says of it.
+    void setCaption(const QString& caption);
 
     // Repaints and shows the resting picture: the disabled one when disabled, else the normal one.
     void refresh();

@@ -1,6 +1,7 @@
 #include "app/itemlistmodel.h"
 #include "mainwindowfixture.h"
 #include "support/qtprinters.h"
+#include "support/scopedenvironment.h"
 #include "widgets/tpicbutton.h"
 #include "withoutrootfileaccess.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProcess>
 #include <QScrollArea>
 #include <QWheelEvent>
 
@@ -140,12 +142,19 @@ TEST_F(MainWindowFaults, AFailedUnitsChangeKeepsTheUnitsOfTheNumbers) {
     }
 }
 
-// A desktop without an opener: each way of opening a file names the file it could not open (the help
-// page has a window of its own).
+// A desktop without an opener, or with one that finds no program: each way of opening a file names
+// the file it could not open (the help page and the logs have windows of their own).
 TEST_F(MainWindowFaults, AFileThatCannotBeOpenedIsNamed) {
     makeFile("a.jpg");
+    QTemporaryDir bin;
+    QFile opener(bin.filePath("xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    ScopedEnvironment environment;
+    environment.set("PATH", QFile::encodeName(bin.path()));
     auto w = open();
-    ShellOpen::setTestRefusal(true);
     const auto doubleClickFirstRow = [&] {
         auto* view = find<QListView>(*w, "lvItems");
         view->setCurrentIndex(w->items()->index(0));
@@ -155,12 +164,30 @@ TEST_F(MainWindowFaults, AFileThatCannotBeOpenedIsNamed) {
         {[&] { Q_EMIT find<TPicButton>(*w, "pbOpenFolder")->clicked(); }, program.filePath("Converted")},
         {doubleClickFirstRow, home.filePath("a.jpg")},
     };
-    for (const auto& [openIt, path] : cases) {
-        openIt();
-        EXPECT_THAT(MessageBox::takeShownTexts(),
-                    ElementsAre("No program could be started to open \"" + path + "\"."));
+    for (const bool withOpener : {false, true}) {
+        ShellOpen::setTestMode(!withOpener);
+        ShellOpen::setTestRefusal(true);
+        for (const auto& [openIt, path] : cases) {
+            openIt();
+            ASSERT_TRUE(QTest::qWaitFor([&w] { return !w->findChild<QProcess*>("shellOpener"); }, 30000));
+            EXPECT_THAT(MessageBox::takeShownTexts(),
+                        ElementsAre("The desktop has no program to open \"" + path + "\"."));
+        }
     }
+    ShellOpen::setTestMode(true);
     EXPECT_TRUE(ShellOpen::takeOpened().isEmpty());
+}
+
+// A screen reader names every picture button of the window, those with words in their pictures by
+// those words.
+TEST_F(MainWindowFaults, EveryPictureButtonHasAnAccessibleName) {
+    auto w = open();
+    const QList<TPicButton*> buttons = w->findChildren<TPicButton*>();
+    ASSERT_GT(buttons.size(), 10);
+    for (const TPicButton* button : buttons)
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    EXPECT_EQ(find<TPicButton>(*w, "pbRun")->accessibleName(), "Convert");
+    EXPECT_EQ(find<TPicButton>(*w, "imgFtpDirUp")->accessibleName(), "Up one folder");
 }
 
 TEST_F(MainWindowFaults, AFolderThatCannotBeReadSaysSoInTheStatusLine) {

@@ -1,3 +1,5 @@
+#include "app/programarguments.h"
+
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -18,6 +20,7 @@ TEST(ProgramOptions, VersionAndHelpAnswerWithoutADisplay) {
         {"vantorix-batch", {"--version"}, "vantorix-batch " VANTORIX_VERSION "\n"},
         {"vantorix", {"--help"}, "usage: vantorix [FILE|FOLDER]...\n"},
         {"vantorix", {"/no/such/picture.png", "-h"}, "usage: vantorix [FILE|FOLDER]...\n"},
+        {"vantorix", {"--bogus"}, ""},
     };
     for (const auto& c : cases) {
         QProcess process;
@@ -26,9 +29,34 @@ TEST(ProgramOptions, VersionAndHelpAnswerWithoutADisplay) {
         ASSERT_TRUE(process.waitForFinished(60000)) << c.program;
         const QByteArray err = process.readAllStandardError();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.program << ' ' << err.data();
-        EXPECT_EQ(process.exitCode(), 0) << c.program << ' ' << err.data();
+        const bool bogus = c.args.contains("--bogus");
+        EXPECT_EQ(process.exitCode(), bogus ? 2 : 0) << c.program << ' ' << err.data();
         EXPECT_TRUE(process.readAllStandardOutput().startsWith(c.out)) << c.program;
-        EXPECT_TRUE(err.isEmpty()) << err.data();
+        if (bogus)
+            EXPECT_TRUE(err.startsWith("vantorix: unknown option '--bogus'\nusage: vantorix")) << err.data();
+        else
+            EXPECT_TRUE(err.isEmpty()) << err.data();
+    }
+}
+
+// The window system's options and their values are left to it; anything else with a dash is ours.
+TEST(ProgramOptions, WindowSystemOptionsPassUnseen) {
+    const struct {
+        QStringList args;
+        const char* unknown;
+        QStringList paths;
+    } cases[] = {
+        {{"-platform", "offscreen", "a.png"}, "", {"a.png"}},
+        {{"--platform", "offscreen", "-style=Fusion", "-reverse", "b"}, "", {"b"}},
+        {{"-stylesheet", "x.qss", "--", "-platform"}, "", {"-platform"}},
+        {{"-reverse", "--bogus", "c"}, "--bogus", {"c"}},
+        {{"-platformx", "offscreen"}, "-platformx", {"offscreen"}},
+        {{"-reverse=1"}, "-reverse=1", {}},
+    };
+    for (const auto& c : cases) {
+        const ProgramArguments parsed = parseProgramArguments(c.args);
+        EXPECT_EQ(parsed.unknownOption, QLatin1String(c.unknown)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(parsed.paths, c.paths) << c.args.join(' ').toStdString();
     }
 }
 

@@ -117,6 +117,32 @@ TEST_F(BatchConvert, ConvertsATreeIntoAnotherFolderAndEchoesTheLog) {
     EXPECT_EQ(log.value(log.size() - 1), "Total images converted : 2");
 }
 
+// The output folder would have to be made below a regular file: no one, root included, can save there.
+TEST_F(BatchConvert, SavesThatFailAreCountedWithTheirCause) {
+    ASSERT_TRUE(images.write(path("a.png"), 8, 8, 24, FIF_PNG));
+    ASSERT_TRUE(images.write(path("b.png"), 8, 8, 24, FIF_PNG));
+    writeText("plain", "not a folder");
+    const QString out = path("plain/out");
+    const QString cause = " (Not a directory)";
+    for (const QString& jobs : {"1", "2"})
+        for (const bool quiet : {false, true}) {
+            SCOPED_TRACE((jobs + (quiet ? " quiet" : "")).toStdString());
+            QStringList args{"--to", "png", "--jobs", jobs, "--out", out, root()};
+            if (quiet)
+                args.prepend("--quiet");
+            const Outcome o = convert(args);
+            EXPECT_EQ(o.exitCode, 1);
+            EXPECT_EQ(o.out.isEmpty(), quiet);
+            EXPECT_EQ(o.err, "vantorix-batch: 2 image(s) could not be saved; the first: " + out +
+                                 "/a.PNG: Not a directory\n");
+            const QStringList lines = fileLog();
+            EXPECT_TRUE(lines.contains("Saving image fail : " + out + "/a.PNG" + cause));
+            EXPECT_TRUE(lines.contains("Saving image fail : " + out + "/b.PNG" + cause));
+            EXPECT_THAT(lines.mid(lines.size() - 2),
+                        ElementsAre("Total images converted : 2", "Images not saved : 2"));
+        }
+}
+
 TEST_F(BatchConvert, NamesMarkOnlyThoseRows) {
     for (const char* name : {"a.png", "b.png", "c.png"})
         ASSERT_TRUE(images.write(path(QLatin1String(name)), 4, 4, 24, FIF_PNG));

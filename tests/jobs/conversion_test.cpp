@@ -57,7 +57,8 @@ TEST_F(Conversion, ScalesIntoTheBoxKeepingProportions) {
                          .toStdString());
         if (c.expected.height() == 0) {
             EXPECT_FALSE(out.loaded);
-            EXPECT_TRUE(logLines().contains("Saving image fail : " + path("Converted/in.PNG")));
+            EXPECT_TRUE(logLines().contains("Saving image fail : " + path("Converted/in.PNG") +
+                                            " (no image could be made of it)"));
             continue;
         }
         EXPECT_EQ(QSize(out.width, out.height), c.expected);
@@ -240,7 +241,7 @@ TEST_F(Conversion, APageThatCannotBeMadeIsNotAddedAndSaysSo) {
     host.options.heightText = "10";
     const ConvJobResult result = run();
     const QString target = path("Converted/converted.tiff");
-    EXPECT_TRUE(logLines().contains("Saving image fail : " + target));
+    EXPECT_TRUE(logLines().contains("Saving image fail : " + target + " (no image could be made of it)"));
     EXPECT_FALSE(logLines().contains("Converted page added to the resulting multibitmap image"));
     EXPECT_EQ(result.filesFailed, 1);
 }
@@ -259,7 +260,8 @@ TEST_F(Conversion, FailedSaveLeavesTheOldFileAndNoTemporary) {
     const ConvJobResult result = run();
 
     EXPECT_EQ(result.filesFailed, 1);
-    EXPECT_TRUE(logLines().contains("Saving image fail : " + path("Converted/deep.XPM")));
+    EXPECT_TRUE(logLines().contains("Saving image fail : " + path("Converted/deep.XPM") +
+                                    " (no image could be made of it)"));
     EXPECT_EQ(head(path("Converted/deep.XPM"), 100), "the previous result");
     EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"deep.XPM"}));
 }
@@ -316,7 +318,8 @@ TEST_F(Conversion, SingleTiffThatCannotBeWrittenIsReportedAsAFailedSave) {
     const QStringList lines = logLines();
     const qsizetype closed = lines.indexOf("Multibitmap closed");
     ASSERT_GT(closed, 0);
-    EXPECT_EQ(lines.at(closed - 1), "Saving image fail : " + path("Converted/converted.tiff"));
+    EXPECT_EQ(lines.at(closed - 1), "Saving image fail : " + path("Converted/converted.tiff") +
+                                        " (the library could not finish the file)");
     EXPECT_TRUE(QFileInfo(path("Converted/converted.tiff")).isDir());
     EXPECT_THAT(filesBelow(path("Converted")), ElementsAreArray({"converted.tiff/keep"}));
 }

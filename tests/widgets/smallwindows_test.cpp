@@ -41,6 +41,7 @@ TEST(AboutBox, ShowsTheProgramAndLinksToTheLibrary) {
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(child<QLabel>(&about, "ProductName")->text(), QStringLiteral("Vantorix"));
     EXPECT_EQ(child<QLabel>(&about, "Version")->text(), QStringLiteral("Version : 1.0"));
+    EXPECT_EQ(child<QLabel>(&about, "Licence")->text(), QStringLiteral("GPL-3.0-or-later"));
     auto* link = child<QLabel>(&about, "Label1");
     EXPECT_EQ(link->text(), QStringLiteral("The FREEIMAGE Project"));
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);

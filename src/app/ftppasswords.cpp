@@ -8,19 +8,30 @@ namespace {
 
 struct PasswordSlot {
     const char* name;
+    const char* label;  // what a keyring manager shows
     TFTPSettings MainSettings::*connection;
     QString TFTPSettings::*password;
 };
 
 constexpr PasswordSlot kSlots[] = {
-    {"UpFTPPass", &MainSettings::UploadConnection, &TFTPSettings::Password},
-    {"UpFTPProxyPass", &MainSettings::UploadConnection, &TFTPSettings::ProxyPassword},
-    {"DownFTPPass", &MainSettings::DownloadConnection, &TFTPSettings::Password},
-    {"DownFTPProxyPass", &MainSettings::DownloadConnection, &TFTPSettings::ProxyPassword},
+    {"UpFTPPass", "Vantorix: upload password", &MainSettings::UploadConnection, &TFTPSettings::Password},
+    {"UpFTPProxyPass", "Vantorix: upload proxy password", &MainSettings::UploadConnection,
+     &TFTPSettings::ProxyPassword},
+    {"DownFTPPass", "Vantorix: download password", &MainSettings::DownloadConnection,
+     &TFTPSettings::Password},
+    {"DownFTPProxyPass", "Vantorix: download proxy password", &MainSettings::DownloadConnection,
+     &TFTPSettings::ProxyPassword},
 };
 
 QString nameOf(const PasswordSlot& slot) {
     return QString::fromLatin1(slot.name);
+}
+
+QString labelOf(const QString& name) {
+    for (const PasswordSlot& slot : kSlots)
+        if (nameOf(slot) == name)
+            return QString::fromLatin1(slot.label);
+    return name;
 }
 
 QString& passwordIn(MainSettings& settings, const PasswordSlot& slot) {
@@ -53,19 +64,29 @@ void FtpPasswords::load(SettingsStore& file, MainSettings& settings) {
 }
 
 // A password in the file is newer than the store's: an older build or a run without a store wrote it.
-// A value the file holds in another form than text is left where it is, for the user to mend.
+// An empty one stands for no password at all and never takes an entry out of the store. A value the
+// file holds in another form than text is left where it is, for the user to mend.
 void FtpPasswords::loadOne(SettingsStore& file, const QString& name, QString& password) {
     if (file.failures().contains(name))
         return;
-    if (file.isReadable() && file.contains(name)) {
+    const bool inFile = file.isReadable() && file.contains(name);
+    if (inFile && !password.isEmpty()) {
         if (putInStore(name, password)) {
             file.remove(name);
             m_movedOut = true;
         } else {
-            m_passwordInFile |= !password.isEmpty();
+            m_passwordInFile = true;
         }
-        return;
+    } else {
+        readFromStore(name, password);
+        if (inFile && !m_noStore) {
+            file.remove(name);
+            m_movedOut = true;
+        }
     }
+}
+
+void FtpPasswords::readFromStore(const QString& name, QString& password) {
     if (m_noStore)
         return;
     const SecretStore::Reading reading = m_secrets->read(name);
@@ -83,13 +104,18 @@ void FtpPasswords::save(SettingsStore& file, const MainSettings& settings, const
             saveOne(file, nameOf(slot), passwordIn(settings, slot));
 }
 
+// Without a store an empty password leaves the file: a password this run did not see may still be in
+// the store, and the file must not stand in for it.
 void FtpPasswords::saveOne(SettingsStore& file, const QString& name, const QString& password) {
     const auto held = m_held.constFind(name);
     if ((held != m_held.cend() && *held == password) || putInStore(name, password)) {
         file.remove(name);
         return;
     }
-    file.setText(name, password);
+    if (password.isEmpty())
+        file.remove(name);
+    else
+        file.setText(name, password);
     m_passwordInFile |= !password.isEmpty();
 }
 
@@ -97,7 +123,7 @@ void FtpPasswords::saveOne(SettingsStore& file, const QString& name, const QStri
 bool FtpPasswords::putInStore(const QString& name, const QString& password) {
     if (m_noStore)
         return false;
-    if (!(password.isEmpty() ? m_secrets->remove(name) : m_secrets->write(name, password))) {
+    if (!(password.isEmpty() ? m_secrets->remove(name) : m_secrets->write(name, password, labelOf(name)))) {
         m_noStore = true;
         return false;
     }
@@ -106,7 +132,7 @@ bool FtpPasswords::putInStore(const QString& name, const QString& password) {
 }
 
 bool FtpPasswords::takeFallbackNotice() {
-    if (!m_passwordInFile || m_noticeGiven)
+    if (!(m_passwordInFile || m_noStore) || m_noticeGiven)
         return false;
     m_noticeGiven = true;
     return true;
@@ -119,13 +145,18 @@ void readFilePasswords(SettingsStore& file, MainSettings& settings) {
     }
 }
 
-void fillStoredPasswords(SecretStore& secrets, bool upload, bool loginGiven, TFTPSettings& connection) {
-    const auto fill = [&secrets, upload](QString TFTPSettings::*field, TFTPSettings& c) {
-        if ((c.*field).isEmpty())
-            c.*field = secrets.read(nameOf(upload, field)).secret;
+bool fillStoredPasswords(SecretStore& secrets, bool upload, bool loginGiven, TFTPSettings& connection) {
+    bool unanswered = false;
+    const auto fill = [&secrets, upload, &unanswered](QString TFTPSettings::*field, TFTPSettings& c) {
+        if (!(c.*field).isEmpty())
+            return;
+        const SecretStore::Reading reading = secrets.read(nameOf(upload, field));
+        c.*field = reading.secret;
+        unanswered |= reading.answer == SecretStore::Answer::NoAnswer;
     };
     if (!loginGiven)
         fill(&TFTPSettings::Password, connection);
     if (!connection.ProxyHost.isEmpty())
         fill(&TFTPSettings::ProxyPassword, connection);
+    return unanswered;
 }

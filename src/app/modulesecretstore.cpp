@@ -36,8 +36,7 @@ ModuleSecretStore::~ModuleSecretStore() {
         dlclose(m_binding->handle);
 }
 
-// The keychain's jobs may still run on the event loop after a call gave up on them: the module
-// stays in the process.
+// The keychain's jobs and its bus connection outlive the calls: the module stays in the process.
 const ModuleSecretStore::Binding* ModuleSecretStore::bind() {
     if (m_tried)
         return m_binding.get();
@@ -67,9 +66,10 @@ SecretStore::Reading ModuleSecretStore::read(const QString& key) {
     return reading;
 }
 
-bool ModuleSecretStore::write(const QString& key, const QString& secret) {
+bool ModuleSecretStore::write(const QString& key, const QString& secret, const QString& label) {
     const Binding* module = bind();
-    return module && module->write(key.toUtf8().constData(), secret.toUtf8().constData()) == 1;
+    return module && module->write(key.toUtf8().constData(), secret.toUtf8().constData(),
+                                   label.toUtf8().constData()) == 1;
 }
 
 bool ModuleSecretStore::remove(const QString& key) {

@@ -16,7 +16,7 @@ public:
     ModuleSecretStore& operator=(const ModuleSecretStore&) = delete;
 
     Reading read(const QString& key) override;
-    bool write(const QString& key, const QString& secret) override;
+    bool write(const QString& key, const QString& secret, const QString& label) override;
     bool remove(const QString& key) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "app/mainsettings.h"
 #include "app/modulesecretstore.h"
 #include "app/settingsstore.h"
+#include "batch/keyringsilence.h"
 
 #include <QRect>
 
@@ -19,5 +20,6 @@ TFTPSettings storedDownloadSettings() {
 
 void fillStoredDownloadPasswords(TFTPSettings& settings, bool loginGiven) {
     ModuleSecretStore secrets;
-    fillStoredPasswords(secrets, false, loginGiven, settings);
+    if (fillStoredPasswords(secrets, false, loginGiven, settings))
+        printKeyringSilence();
 }

@@ -9,5 +9,5 @@
 TFTPSettings storedDownloadSettings();
 
 // Fills in the download connection's passwords from the desktop's secret store, loading the store only
-// here (see fillStoredPasswords).
+// here (see fillStoredPasswords). Says on standard error when the store did not answer.
 void fillStoredDownloadPasswords(TFTPSettings& settings, bool loginGiven);

@@ -4,6 +4,7 @@
 #include "app/mainsettings.h"
 #include "app/modulesecretstore.h"
 #include "app/settingsstore.h"
+#include "batch/keyringsilence.h"
 
 #include <QRect>
 
@@ -16,5 +17,6 @@ TFTPSettings storedUploadSettings() {
 
 void fillStoredUploadPasswords(TFTPSettings& settings, bool loginGiven) {
     ModuleSecretStore secrets;
-    fillStoredPasswords(secrets, true, loginGiven, settings);
+    if (fillStoredPasswords(secrets, true, loginGiven, settings))
+        printKeyringSilence();
 }

@@ -8,5 +8,5 @@
 TFTPSettings storedUploadSettings();
 
 // Fills in the upload connection's passwords from the desktop's secret store, loading the store only
-// here (see fillStoredPasswords).
+// here (see fillStoredPasswords). Says on standard error when the store did not answer.
 void fillStoredUploadPasswords(TFTPSettings& settings, bool loginGiven);

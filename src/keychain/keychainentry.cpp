@@ -22,8 +22,9 @@ __attribute__((visibility("default"))) int vantorix_read_secret_v1(const char* k
     return int(reading.answer);
 }
 
-__attribute__((visibility("default"))) int vantorix_write_secret_v1(const char* key, const char* secret) {
-    return KeychainStore().write(text(key), text(secret)) ? 1 : 0;
+__attribute__((visibility("default"))) int vantorix_write_secret_v2(const char* key, const char* secret,
+                                                                    const char* label) {
+    return KeychainStore().write(text(key), text(secret), text(label)) ? 1 : 0;
 }
 
 __attribute__((visibility("default"))) int vantorix_remove_secret_v1(const char* key) {

@@ -1,16 +1,15 @@
 #include "keychain/keychainstore.h"
 
+#include "keychain/secretlabel.h"
+
 #include <qt6keychain/keychain.h>
 #include <QEventLoop>
-#include <QTimer>
 
 #include <memory>
 
 namespace {
 
 const QString kService = QStringLiteral("Zelvano");
-// Long enough for a store that has to start first, short enough that a window waits only briefly.
-constexpr int kAnswerWaitMs = 5000;
 
 struct JobEnd {
     bool finished = false;
@@ -18,7 +17,9 @@ struct JobEnd {
     QString text;
 };
 
-// Starts job and waits for its end. A job that outlives the wait deletes itself when it ends.
+// Starts job and waits for its end, however long the store takes: it may be starting, or asking the
+// user to unlock or create a keyring. The store's own errors (no service on the bus, a prompt the user
+// dismissed) end the job. The job deletes itself when it ends.
 template <typename Job, typename Prepare>
 JobEnd runJob(const QString& key, Prepare prepare) {
     auto* job = new Job(kService);
@@ -34,9 +35,9 @@ JobEnd runJob(const QString& key, Prepare prepare) {
             end.text = reading->textData();
         loop.quit();
     });
-    QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
     job->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!end.finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     return end;
 }
 
@@ -44,20 +45,23 @@ JobEnd runJob(const QString& key, Prepare prepare) {
 
 SecretStore::Reading KeychainStore::read(const QString& key) {
     const JobEnd end = runJob<QKeychain::ReadPasswordJob>(key, [](auto&) {});
-    if (end.finished && end.error == QKeychain::NoError)
+    if (end.error == QKeychain::NoError)
         return {Answer::Found, end.text};
-    if (end.finished && end.error == QKeychain::EntryNotFound)
+    if (end.error == QKeychain::EntryNotFound)
         return {Answer::Absent, {}};
     return {};
 }
 
-bool KeychainStore::write(const QString& key, const QString& secret) {
+bool KeychainStore::write(const QString& key, const QString& secret, const QString& label) {
     const JobEnd end =
         runJob<QKeychain::WritePasswordJob>(key, [&secret](auto& job) { job.setTextData(secret); });
-    return end.finished && end.error == QKeychain::NoError;
+    if (end.error != QKeychain::NoError)
+        return false;
+    labelSecretItems(kService, key, label);
+    return true;
 }
 
 bool KeychainStore::remove(const QString& key) {
     const JobEnd end = runJob<QKeychain::DeletePasswordJob>(key, [](auto&) {});
-    return end.finished && (end.error == QKeychain::NoError || end.error == QKeychain::EntryNotFound);
+    return end.error == QKeychain::NoError || end.error == QKeychain::EntryNotFound;
 }

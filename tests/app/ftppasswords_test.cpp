@@ -62,14 +62,17 @@ TEST_P(PasswordsWithoutAStore, StayInTheOwnersFileAndAreNoticedOnce) {
     EXPECT_TRUE(next.takeFallbackNotice());
 }
 
-// Nothing to keep, nothing to say.
-TEST_P(PasswordsWithoutAStore, EmptyPasswordsGiveNoNotice) {
+// The store's silence is told once, also before any password is typed; an empty password never goes
+// into the file.
+TEST_P(PasswordsWithoutAStore, AreNoticedOnceAlsoWithoutPasswords) {
     FtpPasswords keeper = passwords();
     SettingsStore file;
     MainSettings s = readMainSettings(file, defaultMainSettings(QRect()));
     keeper.load(file, s);
+    EXPECT_TRUE(keeper.takeFallbackNotice());
     keeper.save(file, s);
     EXPECT_FALSE(keeper.takeFallbackNotice());
+    EXPECT_FALSE(file.contains("DownFTPPass"));
 }
 
 INSTANTIATE_TEST_SUITE_P(NoBusAndNoModule, PasswordsWithoutAStore, ::testing::ValuesIn(kModules));

@@ -8,8 +8,10 @@
 #include "app/modulesecretstore.h"
 #include "app/settingsstore.h"
 #include "support/keyringsession.h"
+#include "support/scopedenvironment.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -45,8 +47,25 @@ protected:
         for (const QString& name : kNames)
             ASSERT_TRUE(m_keyring.remove(name));
     }
+    void save(FtpPasswords& keeper, const MainSettings& s) const {
+        SettingsStore file;
+        writeMainSettings(file, s);
+        keeper.save(file, s);
+        ASSERT_TRUE(file.commit());
+    }
 
     FtpPasswords passwords() const { return FtpPasswords(std::make_unique<ModuleSecretStore>(kModule)); }
+    // A run where no store answers: the module it would load is missing.
+    static FtpPasswords passwordsWithoutAStore() {
+        return FtpPasswords(std::make_unique<ModuleSecretStore>("/nonexistent/vantorix-keychain.so"));
+    }
+    bool put(const QString& name, const QString& secret) { return m_keyring.write(name, secret, name); }
+    QStringList keyringValues() {
+        QStringList values;
+        for (const QString& name : kNames)
+            values << m_keyring.read(name).secret;
+        return values;
+    }
     QString settingsFile() const { return m_config.filePath("Zelvano/Zelvano.conf"); }
     void writeSettings(const QByteArray& lines) const {
         ASSERT_TRUE(QDir().mkpath(m_config.filePath("Zelvano")));
@@ -114,8 +133,8 @@ TEST_F(PasswordsInTheKeyring, SavedPasswordsReadBackAndStayOutOfTheFile) {
 
 // A password the file holds is the newer one: it takes the keyring's place and leaves the file, once.
 TEST_F(PasswordsInTheKeyring, ClearTextFromAnOlderFileMovesIntoTheKeyring) {
-    ASSERT_TRUE(m_keyring.write("UpFTPPass", "older"));
-    ASSERT_TRUE(m_keyring.write("DownFTPPass", "kept"));
+    ASSERT_TRUE(put("UpFTPPass", "older"));
+    ASSERT_TRUE(put("DownFTPPass", "kept"));
     writeSettings(
         "UpFTPHost=up.example\nUpFTPPass=from file\nDownFTPProxyPass=proxy from file\n"
         "UpFTPProxyPass=\n");
@@ -136,6 +155,69 @@ TEST_F(PasswordsInTheKeyring, ClearTextFromAnOlderFileMovesIntoTheKeyring) {
     EXPECT_EQ(m_keyring.read("UpFTPPass").secret, "from file");
 }
 
+// A run that reaches no store leaves the keyring's entries alone, also where an older run left the
+// passwords empty in the file; what the user typed in that run reaches the keyring at the next run
+// with it.
+TEST_F(PasswordsInTheKeyring, ARunWithoutAStoreKeepsTheKeyringsPasswords) {
+    const QStringList stored{"up", "up proxy", "down", "down proxy"};
+    const struct {
+        const char* what;
+        QByteArray fileBefore;
+        QString typedDownload;         // null: the field is left as loaded
+        QByteArray olderBuildsSaving;  // the file as an older build saved it instead, when not empty
+        QStringList expected;
+    } cases[] = {
+        {"nothing typed", "", QString(), "", stored},
+        {"a password typed", "", "typed", "", {"up", "up proxy", "typed", "down proxy"}},
+        {"typed over the file's",
+         "DownFTPPass=older\n",
+         "typed",
+         "",
+         {"up", "up proxy", "typed", "down proxy"}},
+        {"emptied", "DownFTPPass=older\n", "", "", stored},
+        {"empty values an older build saved", "", QString(),
+         "UpFTPPass=\nUpFTPProxyPass=\nDownFTPPass=\nDownFTPProxyPass=\n", stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < kNames.size(); ++i)
+            ASSERT_TRUE(put(kNames[i], stored[i]));
+        writeSettings(c.fileBefore);
+
+        FtpPasswords storeless = passwordsWithoutAStore();
+        MainSettings s = load(storeless);
+        if (!c.typedDownload.isNull())
+            s.DownloadConnection.Password = c.typedDownload;
+        save(storeless, s);
+        EXPECT_TRUE(storeless.takeFallbackNotice());
+        EXPECT_EQ(readFile(settingsFile()).contains("DownFTPPass="), !c.typedDownload.isEmpty());
+        if (!c.olderBuildsSaving.isEmpty())
+            writeSettings(c.olderBuildsSaving);
+
+        FtpPasswords next = passwords();
+        EXPECT_EQ(passwordsOf(load(next)), c.expected);
+        EXPECT_EQ(keyringValues(), c.expected);
+        const QByteArray text = readFile(settingsFile());
+        for (const QString& name : kNames)
+            EXPECT_FALSE(text.contains(name.toUtf8() + "=")) << text.toStdString();
+    }
+}
+
+// The entries carry the attributes server and user, which secret-tool searches by, and a label that
+// names the program and the password.
+TEST_F(PasswordsInTheKeyring, EntriesAreFoundBySecretToolUnderTheirLabels) {
+    FtpPasswords keeper = passwords();
+    save(keeper, withPasswords());
+    QProcess search;
+    search.start("secret-tool", {"search", "--all", "server", "Zelvano"});
+    ASSERT_TRUE(search.waitForFinished(10000)) << search.errorString().toStdString();
+    const QString found = QString::fromUtf8(search.readAllStandardOutput() + search.readAllStandardError());
+    for (const char* line : {"label = Vantorix: upload password", "label = Vantorix: upload proxy password",
+                             "label = Vantorix: download password",
+                             "label = Vantorix: download proxy password", "attribute.user = DownFTPPass"})
+        EXPECT_TRUE(found.contains(QLatin1String(line))) << line << "\n" << found.toStdString();
+}
+
 // vantorix-batch takes the login's password from the keyring, unless --password-file gives one, even
 // an empty one.
 TEST_F(PasswordsInTheKeyring, TheBatchProgramLogsInWithTheKeyringsPasswordUnlessAFileGivesOne) {
@@ -144,7 +226,7 @@ TEST_F(PasswordsInTheKeyring, TheBatchProgramLogsInWithTheKeyringsPasswordUnless
     ASSERT_TRUE(writeFile(root.filePath("photos/a.jpg"), "bytes"));
     FtpServerProcess server;
     ASSERT_TRUE(server.startPyftpdlib(root.path(), "loader", "pw")) << server.log().toStdString();
-    ASSERT_TRUE(m_keyring.write("DownFTPPass", "pw"));
+    ASSERT_TRUE(put("DownFTPPass", "pw"));
     writeSettings("DownFTPHost=127.0.0.1\nDownFTPPort=" + QByteArray::number(server.port()) +
                   "\nDownFTPUser=loader\nDownFTPPath=photos\n");
     ASSERT_TRUE(writeFile(m_config.filePath("wrong"), "not pw\n"));
@@ -152,18 +234,27 @@ TEST_F(PasswordsInTheKeyring, TheBatchProgramLogsInWithTheKeyringsPasswordUnless
 
     const struct {
         QStringList options;
+        bool keyringReached;
         int exitCode;
     } cases[] = {
-        {{}, 0},
-        {{"--password-file", m_config.filePath("wrong")}, 1},
-        {{"--password-file", m_config.filePath("empty")}, 1},
+        {{}, true, 0},
+        {{"--password-file", m_config.filePath("wrong")}, true, 1},
+        {{"--password-file", m_config.filePath("empty")}, true, 1},
+        {{}, false, 1},
     };
+    const QString silence = "no password: the desktop keyring did not answer; use --password-file";
     for (const auto& c : cases) {
-        const QString to = m_config.filePath("down" + c.options.join(' '));
+        const QString to =
+            m_config.filePath("down" + c.options.join(' ') + QString::number(c.keyringReached));
+        ScopedEnvironment environment;
+        if (!c.keyringReached)
+            environment.set("DBUS_SESSION_BUS_ADDRESS",
+                            ("unix:path=" + m_config.filePath("no-bus")).toUtf8());
         const BatchOutcome run =
             runBatch(QStringList{"download", "--quiet", "--to", to} + c.options, m_config.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.options.join(' ').toStdString() << run.err.toStdString();
         EXPECT_EQ(QFile::exists(to + "/a.jpg"), c.exitCode == 0);
+        EXPECT_EQ(run.err.contains(silence), !c.keyringReached) << run.err.toStdString();
     }
 }
 

@@ -28,7 +28,10 @@ TEST_F(MainWindowSettings, AFirstRunShowsTheDefaultsAndListsTheHomeFolder) {
     auto w = open();
     EXPECT_EQ(w->treeFolder(), home.path());
     EXPECT_EQ(w->items()->rowCount(), 2);
-    EXPECT_EQ(find<QLabel>(*w, "pnlStatus")->text(), "Total items : 2 Selected items :1");
+    // The test's program folder has no keychain module: the status line also says that no store answered.
+    EXPECT_EQ(find<QLabel>(*w, "pnlStatus")->text(),
+              "Total items : 2 Selected items :1   No secret store answered: FTP passwords stay in the "
+              "settings file.");
     EXPECT_EQ(find<QLineEdit>(*w, "edtConvMovePath")->text(), program.filePath("Converted"));
     EXPECT_EQ(find<QLineEdit>(*w, "edtDownSavePath")->text(), program.filePath("Downloaded"));
     EXPECT_TRUE(QFileInfo(program.filePath("Converted")).isDir());

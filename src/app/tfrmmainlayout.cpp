@@ -8,6 +8,7 @@
 #include "widgets/buttonart.h"
 #include "widgets/dialogparts.h"
 #include "widgets/foldertree.h"
+#include "widgets/statuslabel.h"
 #include "widgets/tpicbutton.h"
 
 #include <QFileSystemModel>
@@ -181,8 +182,9 @@ QScrollArea* TfrmMain::makeOptionPanel() {
     return sbSetup;
 }
 
+// A message longer than the window is shortened in the middle; it never widens the window.
 QWidget* TfrmMain::makeStatusLine() {
-    pnlStatus = new QLabel(QStringLiteral("pnlStatus"), this);
+    pnlStatus = new StatusLabel(QStringLiteral("pnlStatus"), this);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
     pnlStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);

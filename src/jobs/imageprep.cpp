@@ -17,6 +17,7 @@
 #include "jobs/secondreader.h"
 #include "jobs/standardbitmap.h"
 #include "jobs/tgaalpha.h"
+#include "jobs/webpexif.h"
 #include "jobs/writerdepth.h"
 
 #include <QFile>
@@ -127,7 +128,9 @@ QSize boxedSize(double width, double height, int boxWidth, int boxHeight) {
 }
 
 FiBitmap loadFile(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path, int flags) {
-    const QByteArray mended = format == FIF_JPEG ? withoutBrokenExif(headOf(path, -1)) : QByteArray();
+    const QByteArray mended = format == FIF_JPEG   ? withoutBrokenExif(headOf(path, -1))
+                              : format == FIF_WEBP ? webpWithPrefixedExif(headOf(path, -1))
+                                                   : QByteArray();
     if (mended.isEmpty())
         return FiBitmap(api.Load(format, path.constData(), flags), FiUnload{&api});
     FiMemory memory(

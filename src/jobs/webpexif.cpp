@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <optional>
+
 namespace {
 
 const QByteArray kExifPrefix("Exif\0\0", 6);
@@ -31,18 +33,39 @@ QByteArray withChunkReplaced(const QByteArray& webp, qsizetype at, qsizetype len
 
 }  // namespace
 
-QByteArray webpWithTiffExif(const QByteArray& webp) {
+// The file with its EXIF chunk's data turned by change, which returns nothing for data it leaves
+// as it is; empty when nothing changed.
+template <typename Change>
+QByteArray withExifChanged(const QByteArray& webp, Change change) {
     if (webp.size() < kFileHeaderSize || !webp.startsWith("RIFF") || webp.mid(8, 4) != "WEBP")
-        return webp;
+        return {};
     for (qsizetype at = kFileHeaderSize; at + kChunkHeaderSize <= webp.size();) {
         const quint32 size = qFromLittleEndian<quint32>(webp.constData() + at + 4);
         if (size > quint64(webp.size() - at - kChunkHeaderSize))
-            return webp;
+            return {};
         const qsizetype length = kChunkHeaderSize + qsizetype(size) + qsizetype(size % 2);
-        const QByteArray data = webp.mid(at + kChunkHeaderSize, qsizetype(size));
-        if (webp.mid(at, 4) == "EXIF" && data.startsWith(kExifPrefix))
-            return withChunkReplaced(webp, at, length, chunk("EXIF", data.mid(kExifPrefix.size())));
+        if (webp.mid(at, 4) == "EXIF") {
+            const std::optional<QByteArray> changed = change(webp.mid(at + kChunkHeaderSize, qsizetype(size)));
+            return changed ? withChunkReplaced(webp, at, length, chunk("EXIF", *changed)) : QByteArray();
+        }
         at += length;
     }
-    return webp;
+    return {};
+}
+
+QByteArray webpWithTiffExif(const QByteArray& webp) {
+    const QByteArray changed = withExifChanged(webp, [](const QByteArray& data) -> std::optional<QByteArray> {
+        if (!data.startsWith(kExifPrefix))
+            return std::nullopt;
+        return data.mid(kExifPrefix.size());
+    });
+    return changed.isEmpty() ? webp : changed;
+}
+
+QByteArray webpWithPrefixedExif(const QByteArray& webp) {
+    return withExifChanged(webp, [](const QByteArray& data) -> std::optional<QByteArray> {
+        if (!data.startsWith(QByteArray("MM\0*", 4)) && !data.startsWith(QByteArray("II*\0", 4)))
+            return std::nullopt;
+        return kExifPrefix + data;
+    });
 }

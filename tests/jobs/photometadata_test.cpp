@@ -1,7 +1,10 @@
 // What a converted photo keeps of what its camera recorded: the camera, the date and the place where
 // the format stores them, the orientation only as upright; with "Remove location and camera data" none
 // of it, the colour profile kept either way.
+#include "jobs/freeimagelibrary.h"
+#include "jobs/imageprep.h"
 #include "jobs/outputformats.h"
+#include "jobs/photometadata.h"
 #include "support/convjobfixture.h"
 #include "support/samplefiles.h"
 #include "support/toolprocess.h"
@@ -169,7 +172,10 @@ QByteArray exifBlockOf(const QString& path) {
 
 // The EXIF chunk of a WebP holds the TIFF structure, header first, byte for byte what a JPEG written
 // from the same photo carries, and validates.
+// The chunk is written as the container wants it, and read back whole for the next conversion.
 TEST_F(PhotoMetadata, WebPStoresTheTiffStructureOfItsExif) {
+    const std::unique_ptr<FreeImageLibrary> library = FreeImageLibrary::bind(FreeImageLibrary::defaultCandidates({}));
+    ASSERT_TRUE(library);
     writePhotos();
     listRoot();
     for (const int jobs : {1, 2}) {
@@ -189,6 +195,9 @@ TEST_F(PhotoMetadata, WebPStoresTheTiffStructureOfItsExif) {
             runTool("/usr/bin/exiftool", {"-validate", "-warning", "-a", out.arg("WEBP")}, &warnings, &error);
             EXPECT_FALSE(warnings.contains("EXIF header")) << warnings.toStdString();
             EXPECT_TRUE(warnings.contains("Validate                        : OK")) << warnings.toStdString();
+            const FiBitmap read = loadFile(library->api(), FIF_WEBP, QFile::encodeName(out.arg("WEBP")), 0);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(exifOf(library->api(), read.get()), chunk) << name.toStdString();
         }
         QDir(path("Converted")).removeRecursively();
     }

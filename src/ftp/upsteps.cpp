@@ -129,7 +129,24 @@ bool UpSteps::listRemoteFolder() {
         return sessionFailed(QStringLiteral("listing ") + (m_here.isEmpty() ? QStringLiteral(".") : m_here));
     m_remoteNames.assign(m_session.ListingEntries());
     removeEarlierTemporaries();
+    probeRename();
     return true;
+}
+
+// A login that may neither rename nor delete (an anonymous upload folder) would keep the first
+// temporary file for good: where the folder lists a file, renaming it onto its own name, which changes
+// nothing, tells before anything is stored whether new files must go straight to their names.
+void UpSteps::probeRename() {
+    if (m_renameProbed || !m_session.IsConnected())
+        return;
+    for (const TFTPListEntry& entry : m_session.ListingEntries()) {
+        if (entry.Kind != TFTPEntryKind::File || isOwnTemporaryName(entry.Name) || !isSendable(entry.Name))
+            continue;
+        m_renameProbed = true;
+        const bool renamed = m_session.RenameFile(entry.Name, entry.Name);
+        m_renameRefused = !renamed && m_session.IsConnected() && m_session.renameSourceRefused();
+        return;
+    }
 }
 
 // A refused delete leaves the file, as it is not this run's to keep; a lost connection ends the run at

@@ -63,6 +63,7 @@ private:
     bool putBack(const Leftover& aside);
     void removeLeftover(const QString& remoteName);
     void removeEarlierTemporaries();
+    void probeRename();
     Leftover leftover(const QString& name, const QString& original = {}) const;
     void remember(const Leftover& left);
     QString ownName(const QString& suffix) const;
@@ -88,5 +89,6 @@ private:
     bool m_storing = false;        // progress reports belong to the current file's store
     bool m_cleaning = false;       // deleting what a store left, after a cancel too
     bool m_renameRefused = false;  // the server would not give a temporary file a new name
+    bool m_renameProbed = false;   // a listed file was renamed onto its own name, or refused that
     bool m_hiddenRefused = false;  // the server refused a temporary name starting with a dot
 };

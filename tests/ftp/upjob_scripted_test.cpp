@@ -15,16 +15,24 @@ namespace {
 
 using S = ScriptedFtpServer;
 
-// Logs in, enters "up" and lists it.
-QList<S::Step> loginEnterAndList(const QByteArray& listing) {
-    return {S::send("220 ready\r\n"), S::expect("USER "),  S::send("331 pw\r\n"),   S::expect("PASS "),
-            S::send("230 in\r\n"),    S::expect("TYPE I"), S::send("200 ok\r\n"),   S::expect("SYST"),
-            S::send("215 UNIX\r\n"),  S::expect("CWD up"), S::send("250 ok\r\n"),   S::expect("PORT "),
-            S::send("200 ok\r\n"),    S::expect("LIST"),   S::send("150 here\r\n"), S::sendData(listing),
-            S::send("226 done\r\n")};
-}
-
 const QByteArray kOldA = "-rw-r--r-- 1 u g 3 Dec  7  2025 a.jpg\r\n";
+
+// Logs in, enters "up" and lists it; a listed a.jpg is renamed onto itself, as the server answers
+// RNFR (350, or a refusal).
+QList<S::Step> loginEnterAndList(const QByteArray& listing, const QByteArray& rnfrReply = "350 go on") {
+    QList<S::Step> steps = {
+        S::send("220 ready\r\n"), S::expect("USER "),  S::send("331 pw\r\n"),   S::expect("PASS "),
+        S::send("230 in\r\n"),    S::expect("TYPE I"), S::send("200 ok\r\n"),   S::expect("SYST"),
+        S::send("215 UNIX\r\n"),  S::expect("CWD up"), S::send("250 ok\r\n"),   S::expect("PORT "),
+        S::send("200 ok\r\n"),    S::expect("LIST"),   S::send("150 here\r\n"), S::sendData(listing),
+        S::send("226 done\r\n")};
+    if (listing == kOldA) {
+        steps << S::expect("RNFR a.jpg") << S::send(rnfrReply + "\r\n");
+        if (rnfrReply.startsWith("350"))
+            steps << S::expect("RNTO a.jpg") << S::send("250 renamed\r\n");
+    }
+    return steps;
+}
 
 class UpJobScripted : public ::testing::Test {
 protected:
@@ -183,20 +191,28 @@ TEST_F(UpJobScripted, AnOldFileIsRemovedOnlyOnceItsReplacementHasItsName) {
     }
 }
 
-// A server that lets nobody rename (nor delete) keeps the first temporary file; every later new file
-// goes straight to its own name rather than leave one more behind, also when old files are replaced.
+// A server that lets nobody rename (nor delete) keeps a temporary file for good: where the folder
+// lists a file, its refused rename onto itself sends every new file straight to its own name; in an
+// empty folder the first temporary file stays, and the later files go straight too.
 TEST_F(UpJobScripted, WithoutRenameNewFilesGoStraightToTheirNames) {
     const QList<ItemData> rows = twoNewFiles();
+    const QList<S::Step> firstTemporaryKept = stored(".vantorix-") +
+                                              QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("550 no\r\n"),
+                                                             S::expect("DELE .vantorix-"), S::send("550 no\r\n")};
     for (const bool overwrite : {false, true}) {
-        ScriptedFtpServer server(loginEnterAndList("") + stored(".vantorix-") +
-                                 QList<S::Step>{S::expect("RNFR .vantorix-"), S::send("550 no\r\n"),
-                                                S::expect("DELE .vantorix-"), S::send("550 no\r\n")} +
-                                 stored("a.jpg") + stored("b.jpg") + QList<S::Step>{S::waitForClose()});
-        const UpJobResult result = run(server, rows, overwrite);
-        server.finish();
+        for (const bool fileListed : {false, true}) {
+            // A listed a.jpg is left alone, or cannot be replaced without a rename: only b.jpg goes.
+            const QList<S::Step> script = fileListed ? loginEnterAndList(kOldA, "550 Permission denied.") +
+                                                           stored("b.jpg")
+                                                     : loginEnterAndList("") + firstTemporaryKept +
+                                                           stored("a.jpg") + stored("b.jpg");
+            ScriptedFtpServer server(script + QList<S::Step>{S::waitForClose()});
+            const UpJobResult result = run(server, rows, overwrite);
+            server.finish();
 
-        EXPECT_EQ(server.problem(), QString()) << "overwrite " << overwrite;
-        EXPECT_EQ(result.filesStored, 2);
+            EXPECT_EQ(server.problem(), QString()) << "overwrite " << overwrite << ", listed " << fileListed;
+            EXPECT_EQ(result.filesStored, fileListed ? 1 : 2);
+        }
     }
 }
 
@@ -249,13 +265,13 @@ TEST_F(UpJobScripted, ARefusedFolderOrAnUnsendableNameIsReportedWhereItHappened)
          {S::expect("MKD album"), S::send("550 Permission denied.\r\n")},
          TFTPError::Kind::Reply,
          "MKD album"},
-        {"a file name with CR LF", row("two\r\nDELE a.jpg", true), {}, TFTPError::Kind::None, "LIST", 1},
-        {"a folder name with CR", row("line\rbreak", false), {}, TFTPError::Kind::Local, "LIST"},
+        {"a file name with CR LF", row("two\r\nDELE a.jpg", true), {}, TFTPError::Kind::None, "RNTO a.jpg", 1},
+        {"a folder name with CR", row("line\rbreak", false), {}, TFTPError::Kind::Local, "RNTO a.jpg"},
         {"a name with NUL",
          row(QString("nul") + QChar(0) + ".jpg", true),
          {},
          TFTPError::Kind::None,
-         "LIST",
+         "RNTO a.jpg",
          1},
     };
     for (const Case& c : cases) {

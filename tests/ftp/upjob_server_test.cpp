@@ -164,12 +164,16 @@ TEST_F(UpJobServer, OverwriteDecidesHowAnExistingRemoteNameInAnyLetterCaseIsTrea
         QStringList commands;  // after the first listing
     };
     const QList<Case> cases = {
-        {false, "a.jpg", {"a.jpg"}, {}},
+        {false, "a.jpg", {"a.jpg"}, {"RNFR a.jpg", "RNTO a.jpg"}},
         {true,
          "a.jpg",
          {"A.JPG"},
-         {"STOR <temp>", "SIZE <temp>", "RNFR a.jpg", "RNTO <old>", "RNFR <temp>", "RNTO A.JPG", "DELE <old>"}},
-        {true, "A.JPG", {"A.JPG"}, {"STOR <temp>", "SIZE <temp>", "RNFR <temp>", "RNTO A.JPG"}},
+         {"RNFR a.jpg", "RNTO a.jpg", "STOR <temp>", "SIZE <temp>", "RNFR a.jpg", "RNTO <old>", "RNFR <temp>",
+          "RNTO A.JPG", "DELE <old>"}},
+        {true,
+         "A.JPG",
+         {"A.JPG"},
+         {"RNFR A.JPG", "RNTO A.JPG", "STOR <temp>", "SIZE <temp>", "RNFR <temp>", "RNTO A.JPG"}},
     };
     ASSERT_TRUE(writeFile(local("A.JPG"), "new"));
     for (const Case& c : cases) {
@@ -227,7 +231,8 @@ TEST_F(UpJobServer, CancelDuringAHugeFileAbortsItDeletesWhatItStoredAndLeavesThe
         }
         QStringList sent = commands().filter(QRegularExpression("^(STOR|DELE|RNFR|RNTO)"));
         sent.replaceInStrings(QRegularExpression("\\.vantorix-[0-9a-f]{16}\\.part"), "<temp>");
-        EXPECT_EQ(sent, QStringList({"STOR <temp>", "DELE <temp>"}));
+        EXPECT_EQ(sent, overwrite ? QStringList({"RNFR huge.tif", "RNTO huge.tif", "STOR <temp>", "DELE <temp>"})
+                                  : QStringList({"STOR <temp>", "DELE <temp>"}));
         const QStringList log = maskedLogLines(local("upload.log"));
         EXPECT_EQ(log.mid(log.size() - 3),
                   QStringList({"Not stored : huge.tif : cancelled",

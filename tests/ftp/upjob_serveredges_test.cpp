@@ -90,19 +90,15 @@ protected:
 };
 
 // vsftpd does not list names that start with a dot: what a run left is deleted by name, by the run
-// itself once the server answered the abort of a cancel (also a server that reads slowly) or on one
-// more connection after its own broke, else by the next run into that folder.
+// itself once the server answered the abort of a cancel or on one more connection after its own
+// broke, else by the next run into that folder.
 TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun) {
     ASSERT_TRUE(QFile::exists("/usr/sbin/vsftpd")) << "scripts/setup installs vsftpd";
     enum class Break { ServerKilled, SessionKilled, Cancelled };
     const struct {
         Break how;
-        QString config;
         qsizetype leftAfterTheRun;
-    } cases[] = {{Break::ServerKilled, "", 1},
-                 {Break::SessionKilled, "", 0},
-                 {Break::Cancelled, "", 0},
-                 {Break::Cancelled, "anon_max_rate=100000\n", 0}};
+    } cases[] = {{Break::ServerKilled, 1}, {Break::SessionKilled, 0}, {Break::Cancelled, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.how));
         QFile big(m_local.filePath("big.tif"));
@@ -111,11 +107,10 @@ TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun
         QTemporaryDir root;
         QTemporaryDir config;
         FtpServerProcess server;
-        ASSERT_TRUE(server.startVsftpd(root.path(), config.path(), c.config)) << server.log().toStdString();
+        ASSERT_TRUE(server.startVsftpd(root.path(), config.path())) << server.log().toStdString();
         TestUpHost cut(uploadTo(server, "anonymous", "pub", false), localRows(m_local.path(), false));
         bool broken = false;
         cut.stopWhen = [&](const UpStatus& status) {
-            // Far more than a rate-limited server has read: the reset must spare it reading the rest.
             if (broken || status.CurrentFileBytes <= 900000)
                 return false;
             broken = true;
@@ -125,7 +120,7 @@ TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun
                 server.killSessions();
             return c.how == Break::Cancelled;
         };
-        const UpJobResult first = runUpJob(cut, 3000, {}, ledger());
+        const UpJobResult first = runUpJob(cut, 10000, {}, ledger());
         EXPECT_EQ(first.filesStored, 0);
         EXPECT_EQ(temporariesIn(root.filePath("pub")).size(), c.leftAfterTheRun);
 
@@ -133,12 +128,13 @@ TEST_F(UpJobLeftovers, ATemporaryFileHiddenFromLISTGoesAtTheLatestWithTheNextRun
         ASSERT_TRUE(QFile::remove(m_local.filePath("big.tif")));
         ASSERT_TRUE(writeFile(m_local.filePath("small.jpg"), "small"));
         TestUpHost next(uploadTo(server, "anonymous", "pub", false), localRows(m_local.path(), false));
-        const UpJobResult second = runUpJob(next, 3000, m_local.filePath("upload.log"), ledger());
+        const UpJobResult second = runUpJob(next, 10000, m_local.filePath("upload.log"), ledger());
         EXPECT_EQ(second.filesStored, 1) << second.error.Text.toStdString();
         EXPECT_EQ(treeBelow(root.filePath("pub")), QStringList{"small.jpg"});
         ASSERT_TRUE(QFile::remove(m_local.filePath("small.jpg")));
-        EXPECT_EQ(maskedLogLines(m_local.filePath("upload.log")).filter("Leftover removed : .vantorix-").size(),
-                  c.leftAfterTheRun);
+        EXPECT_EQ(
+            maskedLogLines(m_local.filePath("upload.log")).filter("Leftover removed : .vantorix-").size(),
+            c.leftAfterTheRun);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "jobs/bmpchannels.h"
 
+#include "readers/bitfieldchannel.h"
+
 #include <QtEndian>
 
 #include <array>
@@ -18,17 +20,6 @@ constexpr quint32 kAlphaBitFields = 6;
 
 quint32 wordAt(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-
-// One channel of a stored pixel, widened or narrowed to 8 bits.
-BYTE channel(quint32 pixel, quint32 mask) {
-    if (mask == 0)
-        return 0;
-    const int shift = std::countr_zero(mask);
-    const quint32 top = mask >> shift;
-    const quint32 value = (pixel & mask) >> shift;
-    const int bits = std::bit_width(top);
-    return BYTE(bits >= 8 ? value >> (bits - 8) : (value * 255 + top / 2) / top);
 }
 
 // Red, green, blue and alpha masks; alpha 0 when the file has none.
@@ -54,10 +45,10 @@ void applyBmpChannelMasks(const FreeImageApi& api, FIBITMAP* image, const QByteA
         BYTE* px = api.GetScanLine(image, int(y));
         for (unsigned x = 0; x < width; ++x, px += 4) {
             const quint32 stored = qFromLittleEndian<quint32>(px);
-            px[FI_RGBA_RED] = channel(stored, masks[0]);
-            px[FI_RGBA_GREEN] = channel(stored, masks[1]);
-            px[FI_RGBA_BLUE] = channel(stored, masks[2]);
-            px[FI_RGBA_ALPHA] = masks[3] ? channel(stored, masks[3]) : 255;
+            px[FI_RGBA_RED] = BYTE(bitFieldChannel(stored, masks[0]));
+            px[FI_RGBA_GREEN] = BYTE(bitFieldChannel(stored, masks[1]));
+            px[FI_RGBA_BLUE] = BYTE(bitFieldChannel(stored, masks[2]));
+            px[FI_RGBA_ALPHA] = masks[3] ? BYTE(bitFieldChannel(stored, masks[3])) : 255;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "bmpdecoder.h"
 
+#include "bitfieldchannel.h"
 #include "filebytes.h"
 
 #include <bit>
@@ -20,17 +21,6 @@ int heightOf(const QByteArray& file, bool* topFirst) {
     const qint32 stored = signed32At(file, 22);
     *topFirst = stored < 0;
     return stored == INT32_MIN ? 0 : std::abs(stored);
-}
-
-// One channel of a stored pixel, widened to 8 bits over the full range; 0 without a mask.
-int widened(quint32 pixel, quint32 mask) {
-    if (mask == 0)
-        return 0;
-    const int shift = std::countr_zero(mask);
-    const quint32 top = mask >> shift;
-    const quint32 value = (pixel & mask) >> shift;
-    const int bits = std::bit_width(top);
-    return int(bits >= 8 ? value >> (bits - 8) : (value * 255 + top / 2) / top);
 }
 
 }  // namespace
@@ -97,8 +87,8 @@ QImage decodeBitFieldBmp16(const QByteArray& file) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(topFirst ? row : height - 1 - row));
         for (int x = 0; x < width; ++x) {
             const quint32 pixel = littleEndian16At(file, start + 2 * x);
-            line[x] = qRgba(widened(pixel, red), widened(pixel, green), widened(pixel, blue),
-                            alpha ? widened(pixel, alpha) : 255);
+            line[x] = qRgba(bitFieldChannel(pixel, red), bitFieldChannel(pixel, green), bitFieldChannel(pixel, blue),
+                            alpha ? bitFieldChannel(pixel, alpha) : 255);
         }
     }
     return image;

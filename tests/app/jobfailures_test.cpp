@@ -27,13 +27,8 @@ TEST_F(JobFailuresTest, FilesThatCouldNotBeSavedAreCountedAndTheLogOffered) {
     writeImages(3);
     writeSettings("MoveConverted=1\nMovePath=/proc/vantorix-nowhere\n");
     QTemporaryDir bin;
-    QFile opener(bin.filePath("xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nexit 3\n");
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     ScopedEnvironment environment;
-    environment.set("PATH", QFile::encodeName(bin.path()));
+    ASSERT_TRUE(environment.useFailingOpener(bin.path()));
     const struct {
         QMessageBox::StandardButton answer;
         bool desktopOpens;

@@ -147,13 +147,8 @@ TEST_F(MainWindowFaults, AFailedUnitsChangeKeepsTheUnitsOfTheNumbers) {
 TEST_F(MainWindowFaults, AFileThatCannotBeOpenedIsNamed) {
     makeFile("a.jpg");
     QTemporaryDir bin;
-    QFile opener(bin.filePath("xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nexit 3\n");
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     ScopedEnvironment environment;
-    environment.set("PATH", QFile::encodeName(bin.path()));
+    ASSERT_TRUE(environment.useFailingOpener(bin.path()));
     auto w = open();
     const auto doubleClickFirstRow = [&] {
         auto* view = find<QListView>(*w, "lvItems");

@@ -217,6 +217,17 @@ TEST_F(DownJobServer, MissingDownloadFolderEndsBeforeAnyConnection) {
     }
 }
 
+// The download of a vsftpd test server's anonymous login into downloadFolder.
+DownParams anonymousParams(const FtpServerProcess& server, const QString& downloadFolder) {
+    DownParams p;
+    p.Connection.Host = server.address();
+    p.Connection.Port = server.port();
+    p.Connection.User = "anonymous";
+    p.DownloadFolder = downloadFolder;
+    p.Extensions = testExtensions();
+    return p;
+}
+
 // The main window browsing the login folder: no CWD at all, which vsftpd would refuse when empty.
 TEST(DownJobVsftpd, EmptyRemoteFolderStaysInTheLoginFolder) {
     ASSERT_TRUE(QFile::exists("/usr/sbin/vsftpd")) << "scripts/setup installs vsftpd";
@@ -227,19 +238,13 @@ TEST(DownJobVsftpd, EmptyRemoteFolderStaysInTheLoginFolder) {
     FtpServerProcess server;
     ASSERT_TRUE(server.startVsftpd(root.path(), config.path())) << server.log().toStdString();
 
-    DownParams p;
-    p.Connection.Host = server.address();
-    p.Connection.Port = server.port();
-    p.Connection.User = "anonymous";
-    p.DownloadFolder = local.filePath("down");
-    p.Extensions = testExtensions();
-    TestDownHost host(p);
+    TestDownHost host(anonymousParams(server, local.filePath("down")));
     const DownRun run = runDownJob(host, {remoteRow("a.jpg", true)}, local.filePath("download.log"));
 
     EXPECT_TRUE(run.log.contains("CurrentDir ?: /"));
     EXPECT_EQ(run.log.last(), "Download stopped at <time>");
     EXPECT_EQ(run.result.ending, DownJobResult::Ending::Completed) << run.result.error.Text.toStdString();
-    EXPECT_EQ(readFile(p.DownloadFolder + "/a.jpg"), "anonymous");
+    EXPECT_EQ(readFile(local.filePath("down/a.jpg")), "anonymous");
     EXPECT_FALSE(server.log().contains("CWD")) << server.log().toStdString();
 }
 
@@ -325,13 +330,7 @@ TEST(DownJobVsftpd, AConnectionTheServerDroppedIsSaidToBeLost) {
     FtpServerProcess server;
     ASSERT_TRUE(server.startVsftpd(root.path(), config.path())) << server.log().toStdString();
 
-    DownParams p;
-    p.Connection.Host = server.address();
-    p.Connection.Port = server.port();
-    p.Connection.User = "anonymous";
-    p.DownloadFolder = local.filePath("down");
-    p.Extensions = testExtensions();
-    TestDownHost host(p);
+    TestDownHost host(anonymousParams(server, local.filePath("down")));
     qint64 killed = 0;
     host.stopWhen = [&](const DownStatus& status) {
         if (status.CurrentFileBytes > 0 && killed == 0) {

@@ -42,7 +42,8 @@ QStringList temporariesIn(const QString& folder) {
 }
 
 // A name the server refuses is left out, whether it would be new or replace a file: the old file stays
-// as it was, nothing of ours stays behind, and every other file and folder goes up.
+// as it was, nothing of ours stays behind, and every other file and folder goes up. A missing upload
+// folder is made with its parents, as the sub-folders are.
 TEST(UpJobRefusedNames, ARefusedNameLeavesTheOldFileAndTheRestGoUp) {
     QTemporaryDir root;
     FtpServerProcess server;
@@ -59,9 +60,9 @@ TEST(UpJobRefusedNames, ARefusedNameLeavesTheOldFileAndTheRestGoUp) {
     QStringList withOld = everyOther + QStringList{"c Straße.jpg"};
     withOld.sort();
     for (const bool oldThere : {true, false}) {
-        const QString folder = oldThere ? "replacing" : "new";
-        ASSERT_TRUE(QDir(root.path()).mkpath(folder));
+        const QString folder = oldThere ? "replacing" : "new/2026";
         if (oldThere) {
+            ASSERT_TRUE(QDir(root.path()).mkpath(folder));
             ASSERT_TRUE(writeFile(root.filePath(folder + "/c Straße.jpg"), "old"));
         }
         TestUpHost host(uploadTo(server, kUser, folder, true), localRows(local.path(), true));
@@ -76,8 +77,10 @@ TEST(UpJobRefusedNames, ARefusedNameLeavesTheOldFileAndTheRestGoUp) {
         if (oldThere) {
             EXPECT_EQ(readFile(root.filePath(folder + "/c Straße.jpg")), "old");
         }
-        EXPECT_TRUE(maskedLogLines(local.filePath("upload.log"))
-                        .contains("Not stored : c Straße.jpg : File name not allowed."));
+        const QStringList log = maskedLogLines(local.filePath("upload.log"));
+        EXPECT_TRUE(log.contains("Not stored : c Straße.jpg : File name not allowed."));
+        EXPECT_EQ(log.filter("Folder created : new").size(), oldThere ? 0 : 2)
+            << log.join('\n').toStdString();
     }
 }
 
@@ -181,26 +184,6 @@ TEST_F(UpJobLeftovers, AnOldFileMovedAsideIsPutBackOrDeletedByTheNextRun) {
         EXPECT_EQ(readFile(root.filePath(folder + "/a.jpg")), c.expected);
         EXPECT_EQ(readFile(ledger()).contains(aside.toUtf8()), c.owner != 0);
     }
-}
-
-// The upload folder is made with its parents, as the sub-folders are.
-TEST(UpJobUploadFolder, AMissingUploadFolderIsCreatedWithItsParents) {
-    QTemporaryDir root;
-    QTemporaryDir local;
-    FtpServerProcess server;
-    ASSERT_TRUE(server.startPyftpdlib(root.path(), kUser, kPassword));
-    ASSERT_TRUE(QDir(root.path()).mkpath("web"));
-    ASSERT_TRUE(writeFile(local.filePath("a.jpg"), "a"));
-    TestUpHost host(uploadTo(server, kUser, "web/2026/Hochzeit Müller", false),
-                    localRows(local.path(), false));
-    const UpJobResult result = runUpJob(host, 10000, local.filePath("upload.log"));
-
-    EXPECT_EQ(result.ending, UpJobResult::Ending::Completed) << result.error.Text.toStdString();
-    EXPECT_EQ(readFile(root.filePath("web/2026/Hochzeit Müller/a.jpg")), "a");
-    const QStringList log = maskedLogLines(local.filePath("upload.log"));
-    EXPECT_TRUE(log.contains("Folder created : web/2026")) << log.join('\n').toStdString();
-    EXPECT_TRUE(log.contains("Folder created : web/2026/Hochzeit Müller"));
-    EXPECT_FALSE(log.join('\n').contains("Folder created : web\n"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/scopedenvironment.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 ScopedEnvironment::~ScopedEnvironment() {
@@ -26,4 +27,13 @@ void ScopedEnvironment::remember(const char* name) {
     if (qEnvironmentVariableIsSet(name))
         value = qgetenv(name);
     m_earlier.append({name, value});
+}
+
+bool ScopedEnvironment::useFailingOpener(const QString& folder) {
+    QFile opener(folder + QStringLiteral("/xdg-open"));
+    if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nexit 3\n") < 0)
+        return false;
+    opener.close();
+    set("PATH", QFile::encodeName(folder));
+    return opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
 }

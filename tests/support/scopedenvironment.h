@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QList>
 
 #include <optional>
@@ -16,6 +17,8 @@ public:
 
     void set(const char* name, const QByteArray& value);
     void unset(const char* name);
+    // PATH holds only folder, with an xdg-open in it that finds no program for anything (exit 3).
+    bool useFailingOpener(const QString& folder);
 
 private:
     struct Earlier {

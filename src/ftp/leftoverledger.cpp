@@ -137,6 +137,6 @@ void LeftoverLedger::write(const QList<Leftover>& leftovers) {
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                          file.write(QJsonDocument(array).toJson(QJsonDocument::Indented)) >= 0;
     file.close();
-    m_writable = written && file.error() == QFileDevice::NoError &&
-                 std::rename(QFile::encodeName(next).constData(), QFile::encodeName(m_path).constData()) == 0;
+    if (written && file.error() == QFileDevice::NoError)
+        std::rename(QFile::encodeName(next).constData(), QFile::encodeName(m_path).constData());
 }

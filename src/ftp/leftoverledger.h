@@ -37,8 +37,6 @@ public:
     void settle(const Leftover& leftover);
     // The leftovers in folder of server that are not another running upload's, still in its hands.
     QList<Leftover> in(const QString& server, const QString& folder) const;
-    // False when the file could not be written: what is in it then may be out of date.
-    bool writable() const { return m_writable; }
 
 private:
     using Change = std::function<void(QList<Leftover>&)>;
@@ -49,5 +47,4 @@ private:
     QString m_path;
     QList<Leftover> m_memory;   // the whole ledger when there is no file
     QList<Leftover> m_settled;  // not yet taken out of the file
-    bool m_writable = true;
 };

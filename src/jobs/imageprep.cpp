@@ -128,9 +128,15 @@ QSize boxedSize(double width, double height, int boxWidth, int boxHeight) {
 }
 
 FiBitmap loadFile(const FreeImageApi& api, FREE_IMAGE_FORMAT format, const QByteArray& path, int flags) {
-    const QByteArray mended = format == FIF_JPEG   ? withoutBrokenExif(headOf(path, -1))
-                              : format == FIF_WEBP ? webpWithPrefixedExif(headOf(path, -1))
-                                                   : QByteArray();
+    QByteArray mended;
+    if (format == FIF_JPEG) {
+        mended = withoutBrokenExif(headOf(path, -1));
+    } else if (format == FIF_WEBP) {
+        // Read whole to look at its EXIF chunk: the library then takes the bytes already read.
+        mended = headOf(path, -1);
+        if (const QByteArray prefixed = webpWithPrefixedExif(mended); !prefixed.isEmpty())
+            mended = prefixed;
+    }
     if (mended.isEmpty())
         return FiBitmap(api.Load(format, path.constData(), flags), FiUnload{&api});
     FiMemory memory(

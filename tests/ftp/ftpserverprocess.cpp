@@ -78,8 +78,8 @@ bool FtpServerProcess::startPyftpdlib(const QString& root, const QString& user, 
     return m_port != 0 && start(QStringLiteral("/usr/bin/python3"), arguments);
 }
 
-bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir, const QString& extraConfig) {
-    return startVsftpdWith(root, configDir, extraConfig);
+bool FtpServerProcess::startVsftpd(const QString& root, const QString& configDir) {
+    return startVsftpdWith(root, configDir, QString());
 }
 
 bool FtpServerProcess::startVsftpdTls(const QString& root, const QString& configDir,

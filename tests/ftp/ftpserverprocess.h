@@ -30,9 +30,8 @@ public:
     };
     bool startPyftpdlib(const QString& root, const QString& user, const QString& password,
                         const PyftpdlibExtras& extras);
-    // vsftpd serving root to anonymous users; writes go to root/pub, which the server owns. extraConfig
-    // holds more lines of its configuration ("anon_max_rate=100000\n").
-    bool startVsftpd(const QString& root, const QString& configDir, const QString& extraConfig = {});
+    // vsftpd serving root to anonymous users; writes go to root/pub, which the server owns.
+    bool startVsftpd(const QString& root, const QString& configDir);
     // The same with TLS required for logins and data, the certificate and key in certificatePath,
     // passive mode allowed and the TLS session of the control connection demanded on data connections.
     bool startVsftpdTls(const QString& root, const QString& configDir, const QString& certificatePath);
